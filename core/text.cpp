@@ -1,0 +1,175 @@
+#include "core/text.h"
+
+namespace scrivlet {
+namespace {
+
+char16_t foldUnit(char16_t c) {
+  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 32);
+  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return static_cast<char16_t>(c + 32);
+  if (c >= 0x410 && c <= 0x42F) return static_cast<char16_t>(c + 32);
+  if (c >= 0x400 && c <= 0x40F) return static_cast<char16_t>(c + 80);
+  return c;
+}
+
+template <class Equal>
+std::int32_t search(StringView haystack, StringView needle, std::int32_t start, Equal equal) {
+  if (start < 1) start = 1;
+  const auto length = static_cast<std::int64_t>(haystack.size());
+  if (start > length + 1) return 0;
+  if (needle.empty()) return start;
+  const auto last = length - static_cast<std::int64_t>(needle.size());
+  for (std::int64_t i = start - 1; i <= last; ++i) {
+    std::size_t k = 0;
+    while (k < needle.size() && equal(haystack[static_cast<std::size_t>(i) + k], needle[k])) ++k;
+    if (k == needle.size()) return static_cast<std::int32_t>(i + 1);
+  }
+  return 0;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+void appendUtf16(String& out, char32_t cp) {
+  if (cp < 0x10000) {
+    out += static_cast<char16_t>(cp);
+  } else {
+    cp -= 0x10000;
+    out += static_cast<char16_t>(0xD800 + (cp >> 10));
+    out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+  }
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+}  // namespace
+
+std::int32_t instr(StringView haystack, StringView needle, std::int32_t start) {
+  return search(haystack, needle, start, [](char16_t a, char16_t b) { return a == b; });
+}
+
+std::int32_t instrCaseless(StringView haystack, StringView needle, std::int32_t start) {
+  return search(haystack, needle, start,
+                [](char16_t a, char16_t b) { return foldUnit(a) == foldUnit(b); });
+}
+
+bool contains(StringView haystack, StringView needle) {
+  return haystack.find(needle) != StringView::npos;
+}
+
+bool startsWith(StringView text, StringView prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+String trimLeftBlanks(StringView text) {
+  const auto first = text.find_first_not_of(u' ');
+  return first == StringView::npos ? String() : String(text.substr(first));
+}
+
+String trimBlanks(StringView text) {
+  const auto first = text.find_first_not_of(u' ');
+  if (first == StringView::npos) return String();
+  const auto last = text.find_last_not_of(u' ');
+  return String(text.substr(first, last - first + 1));
+}
+
+String replaceAll(StringView text, StringView from, StringView to) {
+  if (from.empty()) return String(text);
+  String out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  for (auto hit = text.find(from); hit != StringView::npos; hit = text.find(from, pos)) {
+    out.append(text.substr(pos, hit - pos));
+    out.append(to);
+    pos = hit + from.size();
+  }
+  out.append(text.substr(pos));
+  return out;
+}
+
+String foldCase(StringView text) {
+  String out(text);
+  for (auto& c : out) c = foldUnit(c);
+  return out;
+}
+
+std::string toUtf8(StringView text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      appendUtf8(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      appendUtf8(out, kReplacement);
+    } else {
+      appendUtf8(out, c);
+    }
+  }
+  return out;
+}
+
+String fromUtf8(std::string_view utf8) {
+  String out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    std::size_t extra = 0;
+    char32_t cp = 0;
+    char32_t min = 0;
+    if (lead < 0x80) {
+      out += static_cast<char16_t>(lead);
+      ++i;
+      continue;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      extra = 1, cp = lead & 0x1F, min = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      extra = 2, cp = lead & 0x0F, min = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      extra = 3, cp = lead & 0x07, min = 0x10000;
+    } else {
+      out += static_cast<char16_t>(kReplacement);
+      ++i;
+      continue;
+    }
+    std::size_t k = 1;
+    for (; k <= extra && i + k < utf8.size(); ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      if ((next & 0xC0) != 0x80) break;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    if (k <= extra || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      out += static_cast<char16_t>(kReplacement);
+      i += k;  // skip the lead and the continuation bytes that belonged to it
+      continue;
+    }
+    appendUtf16(out, cp);
+    i += extra + 1;
+  }
+  return out;
+}
+
+String decimal(std::int64_t value) {
+  const auto narrow = std::to_string(value);
+  return String(narrow.begin(), narrow.end());
+}
+
+}  // namespace scrivlet

@@ -1,0 +1,43 @@
+#pragma once
+// Text as the add-in sees it: UTF-16 code units, 1-based positions, 0 for "not found".
+// A blank is U+0020 alone; trimming never touches tabs or line breaks.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace scrivlet {
+
+using String = std::u16string;
+using StringView = std::u16string_view;
+
+inline constexpr StringView kCrLf = u"\r\n";
+
+// instr(u"abcb", u"b") == 2, instr(u"abcb", u"b", 3) == 4, instr(u"abc", u"x") == 0.
+// An empty needle is found at `start` while start <= length + 1.
+std::int32_t instr(StringView haystack, StringView needle, std::int32_t start = 1);
+
+// As instr, comparing without regard to letter case (see foldCase).
+std::int32_t instrCaseless(StringView haystack, StringView needle, std::int32_t start = 1);
+
+bool contains(StringView haystack, StringView needle);
+bool startsWith(StringView text, StringView prefix);
+
+// trimBlanks(u" \ta \r\n ") == u"\ta \r\n"
+String trimBlanks(StringView text);
+String trimLeftBlanks(StringView text);
+
+// Every occurrence, left to right, without overlap: replaceAll(u"aaa", u"aa", u"b") == u"ba".
+String replaceAll(StringView text, StringView from, StringView to);
+
+// Simple case folding for key comparison: ASCII, Latin-1, Greek and Cyrillic capitals.
+String foldCase(StringView text);
+
+// Conversions at the edges. Invalid UTF-8 and lone surrogates become U+FFFD.
+std::string toUtf8(StringView text);
+String fromUtf8(std::string_view utf8);
+
+// decimal(-12) == u"-12"
+String decimal(std::int64_t value);
+
+}  // namespace scrivlet

@@ -1,0 +1,73 @@
+#include "core/text.h"
+
+#include <gtest/gtest.h>
+
+
+namespace scrivlet {
+namespace {
+
+TEST(Text, InstrIsOneBasedAndZeroWhenAbsent) {
+  struct Row {
+    String haystack, needle;
+    int start, expected;
+  } rows[] = {
+      {u"abcb", u"b", 1, 2}, {u"abcb", u"b", 3, 4}, {u"abc", u"x", 1, 0},   {u"", u"a", 1, 0},
+      {u"abc", u"", 1, 1},   {u"abc", u"", 4, 4},   {u"abc", u"", 5, 0},    {u"abc", u"c", 9, 0},
+      {u"aXbxc", u"x", 1, 4}, {u"ab", u"abc", 1, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(toUtf8(row.haystack) + " / " + toUtf8(row.needle));
+    EXPECT_EQ(instr(row.haystack, row.needle, row.start), row.expected);
+  }
+  EXPECT_EQ(instrCaseless(u"aXbxc", u"x"), 2);
+  EXPECT_EQ(instrCaseless(u"\u00C9t\u00E9", u"\u00E9"), 1);
+}
+
+TEST(Text, TrimmingRemovesBlanksOnly) {
+  EXPECT_EQ(trimBlanks(u"  \ta \r\n  "), u"\ta \r\n");
+  EXPECT_EQ(trimBlanks(u"   "), u"");
+  EXPECT_EQ(trimBlanks(u""), u"");
+  EXPECT_EQ(trimLeftBlanks(u"  a  "), u"a  ");
+}
+
+TEST(Text, ReplaceAllScansLeftToRightWithoutOverlap) {
+  EXPECT_EQ(replaceAll(u"aaa", u"aa", u"b"), u"ba");
+  EXPECT_EQ(replaceAll(u"a\r\nb\r\n", u"\r\n", u""), u"ab");
+  EXPECT_EQ(replaceAll(u"a\rb\n", u"\r\n", u""), u"a\rb\n");
+  EXPECT_EQ(replaceAll(u"abc", u"", u"x"), u"abc");
+}
+
+TEST(Text, FoldCaseMatchesCapitalsBeyondAscii) {
+  EXPECT_EQ(foldCase(u"Param"), foldCase(u"pARAM"));
+  EXPECT_EQ(foldCase(u"\u00C4\u0416\u0391"), u"\u00E4\u0436\u03B1");
+  EXPECT_EQ(foldCase(u"\u00D7"), u"\u00D7");
+}
+
+TEST(Text, Utf8RoundTripsAndReplacesWhatIsInvalid) {
+  const String text = u"a\u00E9\u20AC\U0001F600";
+  EXPECT_EQ(fromUtf8(toUtf8(text)), text);
+  struct Row {
+    std::string bytes;
+    String expected;
+  } rows[] = {
+      {"\xFF", u"\uFFFD"},                // never a lead byte
+      {"a\xC3", u"a\uFFFD"},              // cut short at the end
+      {"\xC3(", u"\uFFFD("},              // continuation missing
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},      // overlong
+      {"\xED\xA0\x80", u"\uFFFD"},        // encoded surrogate
+      {"\xF4\x90\x80\x80", u"\uFFFD"},    // beyond U+10FFFF
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.bytes);
+    EXPECT_EQ(fromUtf8(row.bytes), row.expected);
+  }
+  EXPECT_EQ(toUtf8(String(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST(Text, DecimalIsPlain) {
+  EXPECT_EQ(decimal(7), u"7");
+  EXPECT_EQ(decimal(-32768), u"-32768");
+}
+
+}  // namespace
+}  // namespace scrivlet
