@@ -1,0 +1,116 @@
+#include "parsing/c_string_splitter.h"
+
+#include "core/int16.h"
+#include "core/module_identity.h"
+
+namespace scrivlet {
+namespace {
+
+// Runs one member's body; whatever fails inside becomes the component failure error.
+template <class Body>
+auto guarded(Body&& body) -> decltype(body()) {
+  try {
+    return body();
+  } catch (...) {
+    throw componentFailureError();
+  }
+}
+
+}  // namespace
+
+Error componentFailureError() {
+  return Error(-2147203283, moduleIdentity().baseName + u".CStringSplitter",
+               u"CStringSplitter component failure");
+}
+
+CStringSplitter::CStringSplitter() {
+  guarded([this] { m_separator = u" "; });
+}
+
+void CStringSplitter::Init(const String& Text, const String& Separator, std::int32_t Compare) {
+  guarded([&] {
+    m_text = Text;
+    m_separator = Separator;
+    m_compare = Compare;
+    m_bSplit = false;
+  });
+}
+
+void CStringSplitter::setCompare(std::int32_t vData) {
+  guarded([&] {
+    m_compare = vData;
+    m_bSplit = false;
+  });
+}
+
+std::int32_t CStringSplitter::Compare() const {
+  return guarded([&] { return m_compare; });
+}
+
+std::int16_t CStringSplitter::Count() {
+  return guarded([&] {
+    if (!m_bSplit) splitText();
+    return toInt16(m_count);
+  });
+}
+
+String CStringSplitter::Fields(std::int16_t Index) {
+  return guarded([&] {
+    if (!m_bSplit) splitText();
+    if (Index < 1 || Index > m_count) throw subscriptError();
+    return m_fields[static_cast<std::size_t>(Index - 1)];
+  });
+}
+
+void CStringSplitter::setSeparator(const String& vData) {
+  guarded([&] {
+    m_separator = vData;
+    m_bSplit = false;
+  });
+}
+
+String CStringSplitter::Separator() const {
+  return guarded([&] { return m_separator; });
+}
+
+void CStringSplitter::setText(const String& vData) {
+  guarded([&] {
+    m_text = vData;
+    m_bSplit = false;
+  });
+}
+
+String CStringSplitter::Text() const {
+  return guarded([&] { return m_text; });
+}
+
+void CStringSplitter::splitText() {
+  const auto length = static_cast<std::int32_t>(m_separator.size());
+  const auto find = [this](std::int32_t start) {
+    return m_compare == 1 ? instrCaseless(m_text, m_separator, start)
+                          : instr(m_text, m_separator, start);
+  };
+  const auto addField = [this](std::int32_t start, std::int32_t size) {
+    m_fields.push_back(m_text.substr(static_cast<std::size_t>(start - 1),
+                                     static_cast<std::size_t>(size)));
+    ++m_count;
+  };
+
+  m_count = 0;
+  m_fields.clear();
+  if (!m_text.empty()) {
+    if (length == 0) {
+      addField(1, static_cast<std::int32_t>(m_text.size()));
+    } else {
+      std::int32_t start = 1;
+      for (auto pos = find(start); pos > 0; pos = find(start)) {
+        addField(start, pos - start);
+        start = pos + length;
+      }
+      addField(start, static_cast<std::int32_t>(m_text.size()) - start + 1);
+    }
+  }
+  m_bSplit = true;
+}
+
+}  // namespace scrivlet
