@@ -1,0 +1,141 @@
+#include "platform/standin/headless_dialog_view.h"
+
+#include <memory>
+#include <utility>
+
+#include "core/error.h"
+#include "tags/dlg_custom_tags_layout.h"
+
+namespace scrivlet::standin {
+namespace {
+
+// One keystroke per character: a surrogate pair is one key.
+std::vector<String> keystrokes(const String& text) {
+  std::vector<String> keys;
+  for (std::size_t at = 0; at < text.size();) {
+    const bool pair = at + 1 < text.size() && text[at] >= 0xD800 && text[at] <= 0xDBFF &&
+                      text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
+    const std::size_t length = pair ? 2 : 1;
+    keys.push_back(text.substr(at, length));
+    at += length;
+  }
+  return keys;
+}
+
+}  // namespace
+
+HeadlessDialogView::HeadlessDialogView(DlgCustomTagsEvents& events, DialogUser user)
+    : events_(events), user_(std::move(user)) {
+  const auto& layout = dlgCustomTagsLayout();
+  state_.listWidth = layout.control(u"lvTags").width;
+  state_.valText = String(layout.control(u"txtVal").text);
+  state_.previewText = String(layout.control(u"rtbPrev").text);
+}
+
+void HeadlessDialogView::addTagItem(const String& key, const String& text) {
+  state_.items.push_back({key, text});
+}
+
+std::int32_t HeadlessDialogView::tagItemCount() {
+  return static_cast<std::int32_t>(state_.items.size());
+}
+
+void HeadlessDialogView::selectTagItem(std::int32_t position) {
+  if (position < 1 || position > tagItemCount()) throw subscriptError();
+  state_.selected = position;
+}
+
+std::optional<String> HeadlessDialogView::selectedTagKey() {
+  if (!state_.selected) return std::nullopt;
+  return state_.items[static_cast<std::size_t>(*state_.selected - 1)].key;
+}
+
+void HeadlessDialogView::setValText(const String& text) {
+  state_.valText = text;
+  events_.txtVal_Change();
+}
+
+void HeadlessDialogView::focusVal() { state_.focus = u"txtVal"; }
+
+void HeadlessDialogView::setPreviewText(const String& text) {
+  state_.previewText = text;
+  events_.rtbPrev_Change();
+}
+
+void HeadlessDialogView::showModal() {
+  state_.focus = String(dlgCustomTagsLayout().controls.front().name);
+  events_.Form_Activate();
+  while (!state_.unloaded) perform(user_(state_));
+}
+
+void HeadlessDialogView::perform(const DialogAction& action) {
+  using Kind = DialogAction::Kind;
+  switch (action.kind) {
+    case Kind::ClickItem:
+      clickItem(action.text);
+      return;
+    case Kind::ClickListBlank:
+      state_.focus = u"lvTags";
+      state_.selected.reset();
+      events_.lvTags_Click();
+      return;
+    case Kind::TypeValue:
+      state_.focus = u"txtVal";
+      typeValue(action.text);
+      return;
+    case Kind::ReplaceValue:
+      state_.focus = u"txtVal";
+      if (action.text.empty()) {
+        if (!state_.valText.empty()) setValText(u"");
+        return;
+      }
+      state_.valText.clear();  // the selection goes with the first key, in one change
+      typeValue(action.text);
+      return;
+    case Kind::TypePreview:
+      state_.focus = u"rtbPrev";
+      typePreview(action.text);
+      return;
+    case Kind::ClickOK:
+      state_.focus = u"OKButton";
+      events_.OKButton_Click();
+      return;
+    case Kind::ClickCancel:
+      state_.focus = u"CancelButton";
+      events_.CancelButton_Click();
+      return;
+    case Kind::ClickCloseBox:
+      events_.Form_CloseBoxClick();
+      return;
+  }
+}
+
+void HeadlessDialogView::clickItem(const String& text) {
+  const auto wanted = foldCase(text);
+  for (std::size_t at = 0; at < state_.items.size(); ++at) {
+    if (foldCase(state_.items[at].text) != wanted) continue;
+    state_.focus = u"lvTags";
+    state_.selected = static_cast<std::int32_t>(at + 1);
+    const auto key = state_.items[at].key;
+    events_.lvTags_ItemClick(key);
+    events_.lvTags_Click();
+    return;
+  }
+  throw DialogActionError("the tag list has no item \"" + toUtf8(text) + "\"");
+}
+
+void HeadlessDialogView::typeValue(const String& text) {
+  for (const auto& key : keystrokes(text)) setValText(state_.valText + key);
+}
+
+void HeadlessDialogView::typePreview(const String& text) {
+  for (const auto& key : keystrokes(text)) setPreviewText(state_.previewText + key);
+}
+
+DlgCustomTagsViewFactory headlessDialogViewFactory(DialogUser user) {
+  return [user](DlgCustomTagsEvents& events) -> std::unique_ptr<DlgCustomTagsView> {
+    return std::make_unique<HeadlessDialogView>(events, user);
+  };
+}
+
+}  // namespace scrivlet::standin
