@@ -18,14 +18,21 @@ class CDocTags {
   // The collection itself: tags are held by reference, keyed by TagName without regard to case.
   TagCollection& Tags() { return m_tags; }
 
-  bool Init();  // loads the set from the tag file; failures end in a message box
-  void save();  // writes the set to the tag file; failures are traced
+  // Loads the set from the tag file; true when every child of its root was taken in.
+  // A file that cannot be read ends in a message box, a child that cannot be taken in is
+  // traced and ends the loading there.
+  bool Init();
+  // Writes the set to the tag file; failures are traced (a failing trace passes out). A
+  // set that did not load whole holds fewer tags than the file, so it keeps the file.
+  void save();
 
  private:
   std::shared_ptr<LoomtreeNode> getTagsAsXML();
   bool initTags(LoomtreeParser& parser);
+  static String tagFilePath();  // the IDE's folder, a backslash, the file name
 
   TagCollection m_tags;
+  bool m_bLoadedWhole = false;  // Init took in every tag of the file
 };
 
 }  // namespace scrivlet

@@ -1,0 +1,113 @@
+#include "tags/c_doc_tags.h"
+
+#include <cstdint>
+
+#include "addin/mglobal.h"
+#include "core/error.h"
+#include "core/int16.h"
+#include "diagnostics/trace_log.h"
+#include "tags/message_box.h"
+
+namespace scrivlet {
+namespace {
+
+constexpr std::int32_t kLoadAll = -1;
+
+std::shared_ptr<LoomtreeNode> tagsElement(LoomtreeParser& parser) {
+  auto root = parser.getElement(u"Tags");
+  if (!root) throw objectNotSetError();
+  return root;
+}
+
+void showCannotReadMessage() {
+  String text = u"Faile to read xml file, ";
+  text += kCrLf;
+  text += u"please make sure that the file: ";
+  text += kCrLf;
+  text += kTagFileName;
+  text += kCrLf;
+  text += u"is in your ..\\Microsoft Visual Studio\\Common\\MSDev98\\Bin";
+  showMessageBox(text, u"Scrivlet", MessageBoxIcon::None);
+}
+
+}  // namespace
+
+String CDocTags::tagFilePath() {
+  if (!gApp) throw objectNotSetError();
+  return gApp->Path() + u"\\" + String(kTagFileName);
+}
+
+bool CDocTags::Init() {
+  try {
+    const auto path = tagFilePath();
+    traceLog(u"init()", u"xmlfile: " + path);
+    auto parser = createLoomtreeParser();
+    parser->loadFile(path, kLoadAll);
+    m_bLoadedWhole = initTags(*parser);
+  } catch (const Error&) {
+    showCannotReadMessage();
+  }
+  return m_bLoadedWhole;
+}
+
+bool CDocTags::initTags(LoomtreeParser& parser) {
+  try {
+    traceLog(u"initTags()", u"staring to load tags");
+    const std::int16_t count = tagsElement(parser)->childCount();
+    for (std::int32_t i = 0; i <= count; ++i) {
+      auto child = createLoomtreeNode();
+      if (!tagsElement(parser)->getChild(toInt16(i), child)) continue;
+      auto tag = std::make_shared<CTag>();
+      tag->createFromXML(child);
+      traceLog(u"initTags()", u"Current tag: " + tag->TagName());
+      m_tags.Add(tag, tag->TagName());
+    }
+    return true;
+  } catch (const Error& error) {
+    traceLog(u"initTags()", u"Error: " + error.description());
+    return false;
+  }
+}
+
+void CDocTags::save() {
+  try {
+    traceLog(u"save()", u"Start");
+    if (!m_bLoadedWhole) {
+      traceLog(u"save()", u"tag file not loaded whole, keeping it");
+      return;
+    }
+    traceLog(u"save()", u"getting code template tags");
+    const auto root = getTagsAsXML();
+    if (!root) {
+      traceLog(u"save()", u"tag tree not built, keeping the tag file");
+      return;
+    }
+    auto parser = createLoomtreeParser();
+    parser->setRoot(root);
+    parser->saveFile(tagFilePath());
+  } catch (const Error& error) {
+    traceLog(u"save()", u"Error: " + error.description());
+  }
+}
+
+std::shared_ptr<LoomtreeNode> CDocTags::getTagsAsXML() {
+  try {
+    traceLog(u"getTagsAsXML()", u"Starting");
+    auto root = createLoomtreeNode();
+    root->createElement(kLoomtreeElement, u"Tags");
+    traceLog(u"getTagsAsXML()", u"Root inside: " + root->getText());
+    for (const auto& tag : m_tags) {
+      traceLog(u"getCodeTemplateTagsAsXML", u"Adding Child: " + tag->TagName());
+      auto node = tag->getAsXML();
+      if (!node) node = createLoomtreeNode();
+      root->appendChild(node);
+    }
+    traceLog(u"getTagsAsXML()", u"Children Number: " + decimal(root->childCount()));
+    return root;
+  } catch (const Error& error) {
+    traceLog(u"getTagsAsXML()", u"Error: " + error.description());
+    return nullptr;
+  }
+}
+
+}  // namespace scrivlet

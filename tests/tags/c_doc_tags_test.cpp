@@ -1,0 +1,453 @@
+#include "tags/c_doc_tags.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/error.h"
+#include "platform/standin/loomtree_libxml2.h"
+#include "tags/message_box.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/traced_test.h"
+
+namespace scrivlet {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using testing::readBytes;
+using testing::writeBytes;
+
+using TagTexts = std::vector<std::pair<std::string, std::string>>;  // Name, Val as UTF-8
+
+const TagTexts kSixTags = {{"General", "// "},         {"DocStart", "/*"},     {"Param", " * @param "},
+                           {"RetVal", " * @return "}, {"SeeAlso", " * @see "}, {"DocEnd", " */"}};
+
+constexpr StringView kCannotReadText =
+    u"Faile to read xml file, \r\nplease make sure that the file: \r\nScrivletINI.xml\r\n"
+    u"is in your ..\\Microsoft Visual Studio\\Common\\MSDev98\\Bin";
+
+struct Box {
+  String text;
+  String title;
+  MessageBoxIcon icon;
+  bool operator==(const Box& other) const {
+    return text == other.text && title == other.title && icon == other.icon;
+  }
+};
+
+void PrintTo(const Box& box, std::ostream* out) {
+  *out << "{" << toUtf8(box.text) << " | " << toUtf8(box.title) << " | " << static_cast<int>(box.icon) << "}";
+}
+
+const Box kCannotReadBox{String(kCannotReadText), u"Scrivlet", MessageBoxIcon::None};
+
+// The root's name and each element child as {element name, Name, Val}, read by libxml2 alone.
+struct FileContent {
+  std::string root;
+  std::vector<std::vector<std::string>> children;
+};
+
+FileContent readTagFile(const std::filesystem::path& file) {
+  FileContent content;
+  xmlDoc* doc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR);
+  if (!doc) return content;
+  const auto attribute = [](xmlNode* node, const char* name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    std::string text = value ? reinterpret_cast<const char*>(value) : "<absent>";
+    xmlFree(value);
+    return text;
+  };
+  xmlNode* root = xmlDocGetRootElement(doc);
+  content.root = reinterpret_cast<const char*>(root->name);
+  for (xmlNode* child = root->children; child; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE) continue;
+    content.children.push_back(
+        {reinterpret_cast<const char*>(child->name), attribute(child, "Name"), attribute(child, "Val")});
+  }
+  xmlFreeDoc(doc);
+  return content;
+}
+
+class DocTags : public testing::TracedTest {
+ protected:
+  void SetUp() override {
+    TracedTest::SetUp();
+    std::filesystem::create_directories(ideFolder());
+    setLoomtreeFactory(libxml2());
+    setMessageBoxHandler([this](const String& text, const String& title, MessageBoxIcon icon) {
+      boxes.push_back({text, title, icon});
+    });
+  }
+
+  LoomtreeFactory libxml2() const { return standin::libxml2Loomtree(standin::DriveC(driveC.path())); }
+  std::filesystem::path ideFolder() const { return driveC.path() / "IDE"; }
+  std::filesystem::path tagFile() const { return ideFolder() / "ScrivletINI.xml"; }
+
+  // The texts go into the file as they are: escape what XML needs escaped.
+  void writeTagFile(const TagTexts& tags) const {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Tags>\r\n";
+    for (const auto& [name, val] : tags) xml += "  <Tag Name=\"" + name + "\" Val=\"" + val + "\"/>\r\n";
+    writeBytes(tagFile(), xml + "</Tags>\r\n");
+  }
+
+  // Forgets the trace and the boxes so far.
+  void clearRecords() {
+    files->lines.clear();
+    app->output.clear();
+    boxes.clear();
+  }
+
+  static std::vector<String> namesOf(CDocTags& set) {
+    std::vector<String> names;
+    for (const auto& tag : set.Tags()) names.push_back(tag->TagName());
+    return names;
+  }
+
+  static std::vector<String> valsOf(CDocTags& set) {
+    std::vector<String> vals;
+    for (const auto& tag : set.Tags()) vals.push_back(tag->Val());
+    return vals;
+  }
+
+  static std::vector<String> utf16(const TagTexts& tags, bool names) {
+    std::vector<String> texts;
+    for (const auto& [name, val] : tags) texts.push_back(fromUtf8(names ? name : val));
+    return texts;
+  }
+
+  // The trace of a save of the whole set, in set order.
+  static std::vector<String> wholeSaveTrace(CDocTags& set) {
+    std::vector<String> trace = {u"save()|Start", u"save()|getting code template tags",
+                                 u"getTagsAsXML()|Starting", u"getTagsAsXML()|Root inside: Tags"};
+    for (const auto& tag : set.Tags()) {
+      trace.push_back(u"getCodeTemplateTagsAsXML|Adding Child: " + tag->TagName());
+      trace.push_back(u"Tag::GetAsXML|Starting Data: " + tag->TagName() + u" " + tag->Val());
+    }
+    trace.push_back(u"getTagsAsXML()|Children Number: " +
+                    decimal(set.Tags().Count()));
+    return trace;
+  }
+
+  testing::TempFolder driveC;
+  std::vector<Box> boxes;
+};
+
+TEST_F(DocTags, WithoutATagFileTheBoxIsShownOnceAndTheSetIsEmpty) {
+  CDocTags set;
+  EXPECT_FALSE(set.Init());
+  EXPECT_THAT(boxes, ElementsAre(kCannotReadBox));
+  EXPECT_EQ(set.Tags().Count(), 0);
+  EXPECT_THAT(traceEntries(), ElementsAre(u"init()|xmlfile: C:\\IDE\\ScrivletINI.xml"));
+}
+
+TEST_F(DocTags, ThePathJoinsTheIdeFolderABackslashAndTheFileNameAsTheyAre) {
+  app->path = u"C:\\IDE\\";
+  writeTagFile(kSixTags);
+  CDocTags set;
+  EXPECT_TRUE(set.Init());
+  EXPECT_EQ(traceEntries().front(), u"init()|xmlfile: C:\\IDE\\\\ScrivletINI.xml");
+  EXPECT_EQ(set.Tags().Count(), 6);
+}
+
+TEST_F(DocTags, ARootWithoutChildrenGivesAnEmptySetWithoutABox) {
+  for (const char* xml : {"<Tags/>", "<?xml version=\"1.0\"?>\r\n<Tags>\r\n  \r\n</Tags>\r\n"}) {
+    SCOPED_TRACE(xml);
+    clearRecords();
+    writeBytes(tagFile(), xml);
+    CDocTags set;
+    EXPECT_TRUE(set.Init());
+    EXPECT_THAT(boxes, IsEmpty());
+    EXPECT_EQ(set.Tags().Count(), 0);
+    EXPECT_THAT(traceEntries(), ElementsAre(u"init()|xmlfile: C:\\IDE\\ScrivletINI.xml",
+                                            u"initTags()|staring to load tags"));
+  }
+}
+
+TEST_F(DocTags, TheSixTagsLoadInFileOrder) {
+  writeTagFile(kSixTags);
+  CDocTags set;
+  EXPECT_TRUE(set.Init());
+  EXPECT_THAT(boxes, IsEmpty());
+  EXPECT_THAT(namesOf(set), ElementsAreArray(utf16(kSixTags, true)));
+  EXPECT_THAT(valsOf(set), ElementsAreArray(utf16(kSixTags, false)));
+  EXPECT_EQ(set.Tags().Item(1)->TagName(), u"General");
+  EXPECT_EQ(set.Tags().Item(6)->TagName(), u"DocEnd");
+  EXPECT_THAT(traceEntries(),
+              ElementsAre(u"init()|xmlfile: C:\\IDE\\ScrivletINI.xml", u"initTags()|staring to load tags",
+                          u"initTags()|Current tag: General", u"initTags()|Current tag: DocStart",
+                          u"initTags()|Current tag: Param", u"initTags()|Current tag: RetVal",
+                          u"initTags()|Current tag: SeeAlso", u"initTags()|Current tag: DocEnd"));
+}
+
+TEST_F(DocTags, TheInstalledTagFileHoldsTheSixTagsEmptyAndSavesUnchanged) {
+  const auto installed = readBytes(SCRIVLET_INSTALLED_TAG_FILE);
+  writeBytes(tagFile(), installed);
+  CDocTags set;
+  EXPECT_TRUE(set.Init());
+  EXPECT_THAT(namesOf(set), ElementsAre(u"General", u"DocStart", u"Param", u"RetVal", u"SeeAlso", u"DocEnd"));
+  EXPECT_THAT(valsOf(set), ElementsAre(u"", u"", u"", u"", u"", u""));
+  set.save();
+  EXPECT_EQ(readBytes(tagFile()), installed);
+}
+
+TEST_F(DocTags, ADuplicateNameEndsTheLoadingWithOneTraceLine) {
+  writeTagFile({{"General", "g"}, {"Param", "first"}, {"param", "second"}, {"RetVal", "r"}});
+  CDocTags set;
+  EXPECT_FALSE(set.Init());
+  EXPECT_THAT(boxes, IsEmpty());
+  EXPECT_THAT(namesOf(set), ElementsAre(u"General", u"Param"));
+  EXPECT_EQ(set.Tags().Item(u"PARAM")->Val(), u"first");
+  EXPECT_THAT(traceEntries(),
+              ElementsAre(u"init()|xmlfile: C:\\IDE\\ScrivletINI.xml", u"initTags()|staring to load tags",
+                          u"initTags()|Current tag: General", u"initTags()|Current tag: Param",
+                          u"initTags()|Current tag: param",
+                          u"initTags()|Error: This key is already associated with an element of this "
+                          u"collection"));
+}
+
+TEST_F(DocTags, TagsAreFoundWithoutRegardToCaseAndHeldByReference) {
+  writeTagFile(kSixTags);
+  CDocTags set;
+  set.Init();
+  EXPECT_EQ(set.Tags().Item(u"docstart")->TagName(), u"DocStart");
+  EXPECT_EQ(set.Tags().Item(u"GENERAL"), set.Tags().Item(1));
+  set.Tags().Item(u"seealso")->setVal(u"changed");
+  EXPECT_EQ(set.Tags().Item(5)->Val(), u"changed");
+  EXPECT_THROW(set.Tags().Item(u"Author"), Error);
+}
+
+TEST_F(DocTags, EveryChildCountsWhateverItsNameAndOnlyNameAndValAreUsed) {
+  writeBytes(tagFile(), "<Tags><Foo Name=\"A\" Val=\"1\" Other=\"x\"><Inner/></Foo><Bar Name=\"B\"/></Tags>");
+  CDocTags set;
+  EXPECT_TRUE(set.Init());
+  EXPECT_THAT(namesOf(set), ElementsAre(u"A", u"B"));
+  EXPECT_THAT(valsOf(set), ElementsAre(u"1", u""));
+}
+
+TEST_F(DocTags, SaveWritesOneTagElementPerTagInSetOrder) {
+  writeTagFile(kSixTags);
+  CDocTags set;
+  set.Init();
+  set.Tags().Item(u"param")->setVal(u"@param ");
+  set.Tags().Item(u"DocEnd")->setVal(u"");
+  clearRecords();
+
+  set.save();
+
+  EXPECT_THAT(traceEntries(), ElementsAreArray(wholeSaveTrace(set)));
+  EXPECT_EQ(traceEntries().back(), u"getTagsAsXML()|Children Number: 6");
+  const auto content = readTagFile(tagFile());
+  EXPECT_EQ(content.root, "Tags");
+  EXPECT_THAT(content.children,
+              ElementsAre(ElementsAre("Tag", "General", "// "), ElementsAre("Tag", "DocStart", "/*"),
+                          ElementsAre("Tag", "Param", "@param "), ElementsAre("Tag", "RetVal", " * @return "),
+                          ElementsAre("Tag", "SeeAlso", " * @see "), ElementsAre("Tag", "DocEnd", "")));
+}
+
+TEST_F(DocTags, LoadingWhatWasSavedGivesBackEveryValueExactly) {
+  const String values[] = {
+      u"",     u"   ",  u"\t",  u"\r", u"\n", u"\r\n", u" \t// \r\n * ", u"<", u"&", u"&amp;", u"\"", u"'",
+      u"]]>",  u"caf\u00E9 \u20AC \u4E00 \U0001F600",
+  };
+  for (const auto& value : values) {
+    SCOPED_TRACE(toUtf8(value));
+    writeTagFile(kSixTags);
+    CDocTags before;
+    before.Init();
+    for (const auto& tag : before.Tags()) tag->setVal(tag->TagName() == u"Param" ? value : value + value);
+    before.save();
+
+    CDocTags after;
+    EXPECT_TRUE(after.Init());
+    EXPECT_THAT(namesOf(after), ElementsAreArray(namesOf(before)));
+    EXPECT_THAT(valsOf(after), ElementsAreArray(valsOf(before)));
+    EXPECT_EQ(after.Tags().Item(u"Param")->Val(), value);
+  }
+}
+
+TEST_F(DocTags, FurtherTagsAndAwkwardNamesAreLoadedAndSavedLikeTheOthers) {
+  auto tags = kSixTags;
+  tags.push_back({"&lt;\xC3\x84&amp;&#9;&gt;", "x"});
+  tags.push_back({"Author", "&#13;&#10;"});
+  writeTagFile(tags);
+  CDocTags before;
+  EXPECT_TRUE(before.Init());
+  before.save();
+  CDocTags after;
+  after.Init();
+  EXPECT_THAT(namesOf(after), ElementsAre(u"General", u"DocStart", u"Param", u"RetVal", u"SeeAlso", u"DocEnd",
+                                          u"<\u00C4&\t>", u"Author"));
+  EXPECT_EQ(after.Tags().Item(u"author")->Val(), u"\r\n");
+}
+
+TEST_F(DocTags, AFileThatCannotBeReadIsKeptAtShutdown) {
+  std::string bomb = "<!DOCTYPE Tags [<!ENTITY a \"aaaaaaaaaa\">";
+  for (char level = 'b'; level <= 'k'; ++level) {
+    bomb += std::string("<!ENTITY ") + level + " \"";
+    for (int i = 0; i < 10; ++i) bomb += std::string("&") + char(level - 1) + ";";
+    bomb += "\">";
+  }
+  bomb += "]><Tags><Tag Name=\"General\" Val=\"&k;\"/></Tags>";
+  const struct {
+    const char* name;
+    std::optional<std::string> bytes;
+  } rows[] = {
+      {"missing", std::nullopt},
+      {"not XML", "[Tags]\r\nGeneral=// \r\n"},
+      {"cut short", "<?xml version=\"1.0\"?>\r\n<Tags>\r\n  <Tag Name=\"General\" Val=\"// \"/>\r\n  <Tag Na"},
+      {"a typo", "<Tags><Tag Name=\"General\" Val=\"// \"/><Tag Name=\"Param\" Val=\" * @param \"></Tags>"},
+      {"a DTD bomb", bomb},
+      {"an external entity",
+       "<!DOCTYPE Tags [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><Tags><Tag Name=\"&x;\"/></Tags>"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    clearRecords();
+    std::filesystem::remove(tagFile());
+    if (row.bytes) writeBytes(tagFile(), *row.bytes);
+    CDocTags set;
+    EXPECT_FALSE(set.Init());
+    EXPECT_THAT(boxes, ElementsAre(kCannotReadBox));
+    EXPECT_EQ(set.Tags().Count(), 0);
+    EXPECT_THAT(traceEntries(), ElementsAre(u"init()|xmlfile: C:\\IDE\\ScrivletINI.xml"));
+
+    clearRecords();
+    set.save();
+    EXPECT_THAT(traceEntries(), ElementsAre(u"save()|Start", u"save()|tag file not loaded whole, keeping it"));
+    if (row.bytes) {
+      EXPECT_EQ(readBytes(tagFile()), *row.bytes);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(tagFile()));
+    }
+  }
+}
+
+TEST_F(DocTags, APartlyLoadedSetKeepsTheFileAtShutdown) {
+  writeTagFile({{"General", "g"}, {"Param", "p"}, {"PARAM", "q"}, {"RetVal", "r"}});
+  const auto before = readBytes(tagFile());
+  CDocTags set;
+  set.Init();
+  set.Tags().Item(u"General")->setVal(u"edited");
+  clearRecords();
+  set.save();
+  EXPECT_THAT(traceEntries(), ElementsAre(u"save()|Start", u"save()|tag file not loaded whole, keeping it"));
+  EXPECT_EQ(readBytes(tagFile()), before);
+}
+
+TEST_F(DocTags, WithoutATreeOfTheTagsTheFileIsKept) {
+  writeTagFile(kSixTags);
+  const auto before = readBytes(tagFile());
+  CDocTags set;
+  set.Init();
+  setLoomtreeFactory({libxml2().createParser, {}});
+  clearRecords();
+  set.save();
+  EXPECT_THAT(traceEntries(),
+              ElementsAre(u"save()|Start", u"save()|getting code template tags", u"getTagsAsXML()|Starting",
+                          u"getTagsAsXML()|Error: ActiveX component can't create object",
+                          u"save()|tag tree not built, keeping the tag file"));
+  EXPECT_EQ(readBytes(tagFile()), before);
+}
+
+TEST_F(DocTags, ATagThatCannotBecomeANodeFailsTheSaveAndKeepsTheFile) {
+  writeTagFile(kSixTags);
+  const auto before = readBytes(tagFile());
+  CDocTags set;
+  set.Init();
+  // The second node made, the one for "General", cannot be created.
+  const auto real = libxml2();
+  auto made = std::make_shared<int>(0);
+  setLoomtreeFactory({real.createParser, [real, made]() {
+                        if (++*made == 2) throw cannotCreateObjectError();
+                        return real.createNode();
+                      }});
+  clearRecords();
+  set.save();
+
+  auto expected = wholeSaveTrace(set);
+  expected.insert(expected.begin() + 6, u"Tag::getAsXML|Error: ActiveX component can't create object");
+  expected.push_back(u"save()|Error: The tree holds a node that is not an element");
+  EXPECT_THAT(traceEntries(), ElementsAreArray(expected));
+  EXPECT_EQ(readBytes(tagFile()), before);
+}
+
+TEST_F(DocTags, AValueThatXmlCannotCarryFailsTheSaveAndKeepsTheFile) {
+  const struct {
+    String value;
+    const char16_t* error;
+  } rows[] = {
+      {u"a\u0007b", u"save()|Error: The value Val of Tag holds the character U+0007, which an XML file cannot carry"},
+      {String(1, char16_t(0xDC01)),
+       u"save()|Error: The value Val of Tag holds the character U+DC01, which an XML file cannot carry"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(toUtf8(row.error));
+    writeTagFile(kSixTags);
+    const auto before = readBytes(tagFile());
+    CDocTags set;
+    set.Init();
+    set.Tags().Item(u"RetVal")->setVal(row.value);
+    clearRecords();
+    set.save();
+    EXPECT_EQ(traceEntries().back(), row.error);
+    EXPECT_EQ(readBytes(tagFile()), before);
+  }
+}
+
+TEST_F(DocTags, AFolderThatIsGoneFailsTheSaveWithOneTraceLine) {
+  writeTagFile(kSixTags);
+  CDocTags set;
+  set.Init();
+  std::filesystem::remove_all(ideFolder());
+  clearRecords();
+  set.save();
+  auto expected = wholeSaveTrace(set);
+  expected.push_back(u"save()|Error: Cannot write C:\\IDE\\ScrivletINI.xml: No such file or directory");
+  EXPECT_THAT(traceEntries(), ElementsAreArray(expected));
+  EXPECT_FALSE(std::filesystem::exists(ideFolder()));
+}
+
+TEST_F(DocTags, AnUnwritableTraceFileFailsTheSaveAfterTheOutputWindowAndKeepsTheFile) {
+  writeTagFile(kSixTags);
+  const auto before = readBytes(tagFile());
+  CDocTags set;
+  set.Init();
+  set.Tags().Item(u"General")->setVal(u"edited");
+  clearRecords();
+  files->openFailure = Error(70, u"Scrivlet", u"Permission denied");
+  EXPECT_THROW(set.save(), Error);
+  EXPECT_THAT(app->output, ElementsAre(u"Method: save()     Message: Start",
+                                       u"Method: save()     Message: Error: Permission denied"));
+  EXPECT_EQ(readBytes(tagFile()), before);
+}
+
+TEST_F(DocTags, AnUnwritableTraceFileAtConnectionEndsInTheBox) {
+  writeTagFile(kSixTags);
+  files->openFailure = Error(70, u"Scrivlet", u"Permission denied");
+  CDocTags set;
+  EXPECT_FALSE(set.Init());
+  EXPECT_THAT(boxes, ElementsAre(kCannotReadBox));
+  EXPECT_EQ(set.Tags().Count(), 0);
+  EXPECT_THAT(app->output, ElementsAre(u"Method: init()     Message: xmlfile: C:\\IDE\\ScrivletINI.xml"));
+}
+
+TEST_F(DocTags, WithoutTheXmlLibraryTheBoxIsShown) {
+  writeTagFile(kSixTags);
+  setLoomtreeFactory({});
+  CDocTags set;
+  EXPECT_FALSE(set.Init());
+  EXPECT_THAT(boxes, ElementsAre(kCannotReadBox));
+  EXPECT_THAT(traceEntries(), ElementsAre(u"init()|xmlfile: C:\\IDE\\ScrivletINI.xml"));
+}
+
+}  // namespace
+}  // namespace scrivlet
