@@ -24,6 +24,14 @@ std::vector<String> keystrokes(const String& text) {
 
 }  // namespace
 
+std::optional<std::int32_t> HeadlessDialogState::itemNamed(const String& text) const {
+  const auto wanted = foldCase(text);
+  for (std::size_t at = 0; at < items.size(); ++at) {
+    if (foldCase(items[at].text) == wanted) return static_cast<std::int32_t>(at + 1);
+  }
+  return std::nullopt;
+}
+
 HeadlessDialogView::HeadlessDialogView(DlgCustomTagsEvents& events, DialogUser user)
     : events_(events), user_(std::move(user)) {
   const auto& layout = dlgCustomTagsLayout();
@@ -111,17 +119,13 @@ void HeadlessDialogView::perform(const DialogAction& action) {
 }
 
 void HeadlessDialogView::clickItem(const String& text) {
-  const auto wanted = foldCase(text);
-  for (std::size_t at = 0; at < state_.items.size(); ++at) {
-    if (foldCase(state_.items[at].text) != wanted) continue;
-    state_.focus = u"lvTags";
-    state_.selected = static_cast<std::int32_t>(at + 1);
-    const auto key = state_.items[at].key;
-    events_.lvTags_ItemClick(key);
-    events_.lvTags_Click();
-    return;
-  }
-  throw DialogActionError("the tag list has no item \"" + toUtf8(text) + "\"");
+  const auto position = state_.itemNamed(text);
+  if (!position) throw DialogActionError("the tag list has no item \"" + toUtf8(text) + "\"");
+  state_.focus = u"lvTags";
+  state_.selected = position;
+  const auto key = state_.items[static_cast<std::size_t>(*position - 1)].key;
+  events_.lvTags_ItemClick(key);
+  events_.lvTags_Click();
 }
 
 void HeadlessDialogView::typeValue(const String& text) {

@@ -54,6 +54,10 @@ struct HeadlessDialogState {
   String previewText;
   String focus;  // the name of the control with the keyboard focus, empty before showing
   bool unloaded = false;
+
+  // The position of the item whose text is `text`, letter case aside:
+  //   items {General, Param}: itemNamed(u"param") == 2, itemNamed(u"X") == std::nullopt
+  std::optional<std::int32_t> itemNamed(const String& text) const;
 };
 
 // Asked for the next action while the dialog is open.

@@ -115,6 +115,13 @@ TEST_F(HeadlessView, ClickingAnItemSelectsItThenRaisesItemClickThenClick) {
   EXPECT_EQ(view.selectedTagKey(), std::nullopt);
 }
 
+TEST_F(HeadlessView, ItemsAreFoundByTheirTextLetterCaseAside) {
+  EXPECT_EQ(view.state().itemNamed(u"general"), 1);
+  EXPECT_EQ(view.state().itemNamed(u"PARAM"), 2);
+  EXPECT_EQ(view.state().itemNamed(u"Para"), std::nullopt);
+  EXPECT_EQ(view.state().itemNamed(u""), std::nullopt);
+}
+
 TEST_F(HeadlessView, ClickingAnItemItDoesNotListIsRefused) {
   EXPECT_THROW(view.perform({Kind::ClickItem, u"RetVal"}), DialogActionError);
   EXPECT_THAT(events.events, IsEmpty());
