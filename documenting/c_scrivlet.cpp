@@ -1,0 +1,178 @@
+#include "documenting/c_scrivlet.h"
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+#include "addin/mglobal.h"
+#include "core/error.h"
+#include "core/int16.h"
+#include "diagnostics/trace_log.h"
+#include "parsing/c_method_parser.h"
+#include "tags/c_doc_tags.h"
+
+namespace scrivlet {
+namespace {
+
+const String kDocument = u"documentCurrentMethod()";
+const String kExtract = u"extractMethodText()";
+const String kExtractPass = u"extractMethodText";
+
+// Lines joined after the caret's line before giving up.
+constexpr std::int16_t kMaxPasses = 26;
+
+Error asError(const std::exception& failure) {
+  if (const auto* error = dynamic_cast<const Error*>(&failure)) return *error;
+  if (dynamic_cast<const std::bad_alloc*>(&failure) ||
+      dynamic_cast<const std::length_error*>(&failure)) {
+    return outOfMemoryError();
+  }
+  return invalidCallError();
+}
+
+// Runs a working procedure's body. Any failure is traced as "Error: " and its description
+// under `procedure` and gives the neutral result; a failure of that trace line passes out.
+template <class Body>
+auto tracingFailures(const String& procedure, Body body) -> decltype(body()) {
+  try {
+    return body();
+  } catch (const std::exception& failure) {
+    traceLog(procedure, u"Error: " + asError(failure).description());
+    return decltype(body())();
+  }
+}
+
+std::shared_ptr<ITextSelection> selectionOf(const std::shared_ptr<IGenericDocument>& document) {
+  if (!document) throw objectNotSetError();
+  auto selection = document->Selection();
+  if (!selection) throw objectNotSetError();
+  return selection;
+}
+
+// gApp.ActiveDocument.Selection, looked up anew for each call as a late-bound caller does.
+std::shared_ptr<ITextSelection> selection() {
+  if (!gApp) throw objectNotSetError();
+  return selectionOf(gApp->ActiveDocument());
+}
+
+String tagValue(const String& tagName) {
+  if (!gDocTags) throw objectNotSetError();
+  const auto& tag = gDocTags->Tags().Item(tagName);
+  if (!tag) throw objectNotSetError();
+  return tag->Val();
+}
+
+String line(StringView text) { return String(text) + String(kCrLf); }
+
+}  // namespace
+
+void CScrivlet::documentCurrentMethod() {
+  tracingFailures(kDocument, [&] {
+    traceLog(kDocument, u"Method Start");
+    String methodText = extractMethodText();
+    traceLog(kDocument, u"Method extracted: " + methodText);
+
+    CMethodParser parser;
+    if (!parser.parseMethod(methodText)) return;
+
+    const std::int16_t startLine = toInt16(selection()->CurrentLine());
+    writeDocumentation(parser);
+    std::int16_t linesToGoUp = toInt16(std::int64_t{selection()->CurrentLine()} - startLine);
+    traceLog(kDocument, u"Lines to go up: " + decimal(linesToGoUp));
+
+    String currentLine;
+    do {
+      traceLog(kDocument, u"clearing emtpy lines");
+      selection()->SelectLine();
+      currentLine = selection()->Text();
+      traceLog(kDocument, u"Current Line: [" + currentLine + u"]");
+      currentLine = cleanString(currentLine);
+      traceLog(kDocument, u"Current Line: [" + currentLine + u"]");
+      if (currentLine.empty()) selection()->Delete();
+    } while (currentLine.empty());
+
+    selection()->LineUp(true, linesToGoUp);
+    selection()->SmartFormat();
+    selection()->Cancel();
+    selection()->EndOfLine();
+    traceLog(kDocument, u"Method End");
+  });
+}
+
+String CScrivlet::cleanString(String& strSource) {
+  try {
+    strSource = replaceAll(strSource, u"\t", u" ");
+    strSource = replaceAll(strSource, kCrLf, u" ");
+    while (contains(strSource, u"  ")) strSource = replaceAll(strSource, u"  ", u" ");
+    return trimBlanks(strSource);
+  } catch (const std::exception&) {
+    return String();
+  }
+}
+
+String CScrivlet::extractMethodText() {
+  return tracingFailures(kExtract, [&]() -> String {
+    traceLog(kExtract, u"Method Start");
+    std::int16_t startLine = toInt16(selection()->CurrentLine());
+    selection()->SelectLine();
+    String methodText = selection()->Text();
+    selection()->Cancel();
+    traceLog(kExtract, u"Initial Line: " + methodText);
+
+    methodText = trimBlanks(methodText);
+    if (methodText.empty()) return String();
+    if (startsWith(methodText, u"//") || startsWith(methodText, u"/*")) return String();
+
+    bool found = contains(methodText, u")");
+    for (std::int16_t passes = 0; !found; ++passes) {
+      if (passes >= kMaxPasses) return String();
+      selection()->CharRight();
+      selection()->CharRight();
+      selection()->SelectLine();
+      const String selected = selection()->Text();
+      traceLog(kExtractPass, u"Current Selection= " + selected);
+      methodText += u" " + trimBlanks(selected);
+      found = contains(methodText, u")");
+    }
+
+    methodText = replaceAll(methodText, kCrLf, u"");
+    traceLog(kExtract, u"Full Method Text: " + methodText);
+    selection()->GoToLine(startLine);
+    return methodText;
+  });
+}
+
+void CScrivlet::writeDocumentation(CMethodParser& parser) {
+  if (!gApp) throw objectNotSetError();
+  const auto document = gApp->ActiveDocument();
+  const auto type = [&](const String& text) { selectionOf(document)->setText(text); };
+
+  const auto general = tagValue(u"General");
+  type(general.empty() ? line(u"// Method Description: ") : line(general + u" "));
+
+  const auto docStart = tagValue(u"DocStart");
+  type(docStart.empty() ? line(u"/*") : line(docStart));
+
+  const std::int16_t count = toInt16(parser.Parameters().Count());
+  for (std::int32_t position = 1; position <= count; ++position) {
+    const auto param = tagValue(u"Param");
+    const auto& name = parser.Parameters().Item(position);
+    type(param.empty() ? line(u"Parameter: " + name + u" - N.A. ")
+                       : line(param + u" " + name + u" - N.A. "));
+  }
+
+  const auto retVal = tagValue(u"RetVal");
+  const auto returnType = parser.RetVal();
+  type(retVal.empty() ? line(u"Return Value: " + returnType + u" - N.A. ")
+                      : line(retVal + u" " + returnType + u" - N.A."));
+
+  const auto seeAlso = tagValue(u"SeeAlso");
+  type(seeAlso.empty() ? line(u"See also: ") : line(seeAlso + u" - N.A. "));
+
+  const auto docEnd = tagValue(u"DocEnd");
+  type(docEnd.empty() ? line(u"*/") : line(docEnd + u" "));
+}
+
+}  // namespace scrivlet

@@ -1,0 +1,261 @@
+#include "documenting/c_scrivlet.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "addin/mglobal.h"
+#include "tests/documenting/documenting_fixture.h"
+
+namespace scrivlet::testing {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+class Scrivlet : public DocumentingTest {};
+
+constexpr const char* kFunc = "bool func(int nF, int nS);\n";
+
+TEST_F(Scrivlet, TypesTheBuiltInHeaderWhileTheTagsAreEmpty) {
+  verifyHeader(
+      "// Method Description: \n"
+      "/*\n"
+      "Parameter: nF - N.A. \n"
+      "Parameter: nS - N.A. \n"
+      "Return Value: bool - N.A. \n"
+      "See also: \n"
+      "*/\n"
+      "bool func(int nF, int nS);\n",
+      kFunc, 1);
+  verifyHeader(
+      "// Method Description: \r\n/*\r\nReturn Value: void - N.A. \r\nSee also: \r\n*/\r\nvoid "
+      "f();\r\n",
+      "void f();\r\n", 1);
+  verifyHeader(
+      "// Method Description: \n/*\nParameter: a - N.A. \nReturn Value:  - N.A. \nSee also: "
+      "\n*/\nFoo(int a);\n",
+      "Foo(int a);\n", 1);
+}
+
+TEST_F(Scrivlet, TypesTheTagValuesWhileTheyAreSet) {
+  setTag(u"General", u"// Does:");
+  setTag(u"DocStart", u"/**");
+  setTag(u"Param", u"In:");
+  setTag(u"RetVal", u"Out:");
+  setTag(u"SeeAlso", u"Refs:");
+  setTag(u"DocEnd", u"**/");
+  verifyHeader(
+      "// Does: \n"
+      "/**\n"
+      "In: nF - N.A. \n"
+      "In: nS - N.A. \n"
+      "Out: bool - N.A.\n"
+      "Refs: - N.A. \n"
+      "**/ \n"
+      "bool func(int nF, int nS);\n",
+      kFunc, 1);
+  verifyHeader("// Does: \n/**\nOut: Foo* - N.A.\nRefs: - N.A. \n**/ \nFoo* make();\n",
+               "Foo* make();\n", 1);
+}
+
+TEST_F(Scrivlet, ATagOfOneBlankIsSet) {
+  setTag(u"SeeAlso", u" ");
+  setTag(u"RetVal", u"R");
+  verifyHeader(
+      "// Method Description: \n/*\nR void - N.A.\n- N.A. \n*/\nvoid f();\n",  // the editor
+                                                                               // re-indents "  -
+                                                                               // N.A. "
+      "void f();\n", 1);
+}
+
+TEST_F(Scrivlet, WithoutParametersTheParamTagIsNotNeeded) {
+  useTags({u"General", u"DocStart", u"RetVal", u"SeeAlso", u"DocEnd"});
+  verifyHeader(
+      "// Method Description: \n/*\nReturn Value: void - N.A. \nSee also: \n*/\nvoid f();\n",
+      "void f();\n", 1);
+}
+
+TEST_F(Scrivlet, TheEditorIndentsTheHeaderWithTheSignature) {
+  verifyHeader(
+      "class C {\n"
+      "\t// Method Description: \n"
+      "\t/*\n"
+      "\tParameter: nF - N.A. \n"
+      "\tParameter: nS - N.A. \n"
+      "\tReturn Value: bool - N.A. \n"
+      "\tSee also: \n"
+      "\t*/\n"
+      "\tbool func(int nF, int nS);\n"
+      "};\n",
+      "class C {\n\tbool func(int nF, int nS);\n};\n", 2);
+  verifyHeader(
+      "class C {\n"
+      "    int x;\n"
+      "    // Method Description: \n"
+      "    /*\n"
+      "    Return Value: void - N.A. \n"
+      "    See also: \n"
+      "    */\n"
+      "    void f() {\n"
+      "    }\n"
+      "};\n",
+      "class C {\n    int x;\n    void f() {\n    }\n};\n", 3);
+}
+
+TEST_F(Scrivlet, AfterwardsTheCaretWaitsAtTheEndOfTheHeadersFirstLine) {
+  const auto editor = openDocument("int a;\nbool func(int nF, int nS);\nint b;\n", 2);
+  documentCurrentMethod();
+  EXPECT_EQ(editor->CurrentLine(), 2);
+  EXPECT_EQ(editor->caret(), editor->anchor());
+  EXPECT_EQ(editor->caret(), editor->text().find(u"// Method Description: ") + 23);
+}
+
+TEST_F(Scrivlet, TracesTheWholeRunInOrder) {
+  openDocument(kFunc, 1);
+  documentCurrentMethod();
+  const std::vector<String> expected = {
+      u"documentCurrentMethod()|Method Start",
+      u"extractMethodText()|Method Start",
+      u"extractMethodText()|Initial Line: bool func(int nF, int nS);\r\n",
+      u"extractMethodText()|Full Method Text: bool func(int nF, int nS);",
+      u"documentCurrentMethod()|Method extracted: bool func(int nF, int nS);",
+      u"parseMethod()|Method Start, Input Param: bool func(int nF, int nS);",
+      u"parseMethod()|Call extractParameters()",
+      u"extractNonTemplateParams()|Current Param Extracted: nF",
+      u"extractNonTemplateParams()|Current Param Extracted: nS",
+      u"parseMethod()|Call extractRetVal()",
+      u"extractRetVal()|Method starting, Input param: bool func",
+      u"extractRetVal()|Method starting, Input param after trim: bool func",
+      u"documentCurrentMethod()|Lines to go up: 7",
+      u"documentCurrentMethod()|clearing emtpy lines",
+      u"documentCurrentMethod()|Current Line: [bool func(int nF, int nS);\r\n]",
+      u"documentCurrentMethod()|Current Line: [bool func(int nF, int nS);]",
+      u"documentCurrentMethod()|Method End",
+  };
+  EXPECT_EQ(traceEntries(), expected);
+  ASSERT_EQ(app->output.size(), traceFile().size());
+  EXPECT_EQ(app->output, traceFile());
+}
+
+TEST_F(Scrivlet, ALineBreakInATagValueIsCountedInTheLinesToGoUp) {
+  setTag(u"General", u"// Does:\r\n// more");
+  verifyHeader(
+      "// Does:\n// more \n/*\nParameter: nF - N.A. \nParameter: nS - N.A. \nReturn Value: bool - "
+      "N.A. \n"
+      "See also: \n*/\nbool func(int nF, int nS);\n",
+      kFunc, 1);
+  EXPECT_THAT(messagesOf(u"documentCurrentMethod()"), Contains(u"Lines to go up: 8"));
+}
+
+TEST_F(Scrivlet, BlankLinesBetweenHeaderAndSignatureAreDeleted) {
+  verifyHeader(
+      "int a;\n// Method Description: \n/*\nParameter: nF - N.A. \nParameter: nS - N.A. \n"
+      "Return Value: bool - N.A. \nSee also: \n*/\nbool func(int nF, int nS);\n",
+      "int a;\n\nbool func(int nF, int nS);\n", 2);
+  EXPECT_THAT(
+      messagesOf(u"documentCurrentMethod()"),
+      ::testing::IsSupersetOf({String(u"Current Line: [\r\n]"), String(u"Current Line: []")}));
+
+  verifyHeader(
+      "// Method Description: \n/*\nParameter: nF - N.A. \nParameter: nS - N.A. \n"
+      "Return Value: bool - N.A. \nSee also: \n*/\nbool func(int nF, int nS);\n",
+      "\n \t \nbool func(int nF, int nS);\n", 1);
+  const auto messages = messagesOf(u"documentCurrentMethod()");
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), u"clearing emtpy lines"), 3);
+  EXPECT_THAT(messages, Contains(u"Current Line: [ \t \r\n]"));
+}
+
+TEST_F(Scrivlet, ATagSetWithoutDocEndLeavesTheLinesBeforeItTypedAndNothingFormatted) {
+  useTags({u"General", u"DocStart", u"Param", u"RetVal", u"SeeAlso"});
+  const auto editor = openDocument("    bool func(int nF, int nS);\n\nint b;\n", 1);
+  documentCurrentMethod();
+  EXPECT_EQ(editor->toBytes(),
+            "// Method Description: \n/*\nParameter: nF - N.A. \nParameter: nS - N.A. \n"
+            "Return Value: bool - N.A. \nSee also: \n    bool func(int nF, int nS);\n\nint b;\n");
+  EXPECT_EQ(editor->CurrentLine(), 7);
+  EXPECT_EQ(editor->caret(), editor->anchor());
+  const auto messages = messagesOf(u"documentCurrentMethod()");
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), u"Error: Invalid procedure call or argument");
+  EXPECT_THAT(messages, Not(Contains(u"Method End")));
+  EXPECT_THAT(messages, Not(Contains(u"clearing emtpy lines")));
+}
+
+TEST_F(Scrivlet, AnEmptyTagSetTypesNothing) {
+  useTags({});
+  const auto editor = openDocument(kFunc, 1);
+  documentCurrentMethod();
+  EXPECT_EQ(editor->toBytes(), kFunc);
+  EXPECT_EQ(messagesOf(u"documentCurrentMethod()").back(),
+            u"Error: Invalid procedure call or argument");
+}
+
+TEST_F(Scrivlet, NoTagSetIsAFailureLikeAnyOther) {
+  gDocTags.reset();
+  const auto editor = openDocument(kFunc, 1);
+  documentCurrentMethod();
+  EXPECT_EQ(editor->toBytes(), kFunc);
+  EXPECT_EQ(messagesOf(u"documentCurrentMethod()").back(),
+            u"Error: Object variable or With block variable not set");
+}
+
+TEST_F(Scrivlet, AParserFailureEndsTheCommand) {
+  const auto editor = openDocument("void f(int);\n", 1);
+  documentCurrentMethod();
+  EXPECT_EQ(editor->toBytes(), "void f(int);\n");
+  EXPECT_EQ(messagesOf(u"documentCurrentMethod()").back(),
+            u"Error: CStringSplitter component failure");
+}
+
+TEST_F(Scrivlet, ARejectedTextEndsAfterTheExtraction) {
+  const auto editor = openDocument("// f(int a);\n", 1);
+  documentCurrentMethod();
+  EXPECT_EQ(editor->toBytes(), "// f(int a);\n");
+  EXPECT_THAT(messagesOf(u"documentCurrentMethod()"),
+              ElementsAre(u"Method Start", u"Method extracted: "));
+  EXPECT_THAT(messagesOf(u"parseMethod()"), ElementsAre(u"Method Start, Input Param: ",
+                                                        u"String is not a method, ignore request"));
+}
+
+TEST_F(Scrivlet, AFailingTracePassesOutOfTheErrorHandler) {
+  files->openFailure = Error(70, u"Scrivlet", u"Permission denied");
+  const auto editor = openDocument(kFunc, 1);
+  try {
+    documentCurrentMethod();
+    FAIL() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.number(), 70);
+  }
+  EXPECT_THAT(
+      app->output,
+      ElementsAre(u"Method: documentCurrentMethod()     Message: Method Start",
+                  u"Method: documentCurrentMethod()     Message: Error: Permission denied"));
+  EXPECT_EQ(editor->toBytes(), kFunc);
+}
+
+TEST(CleanString, MakesBlankLinesEmpty) {
+  struct Row {
+    String source, result, cleaned;
+  } rows[] = {
+      {u"\t int  a ;\r\n", u"int a ;", u" int a ; "},
+      {u"   \r\n", u"", u" "},
+      {u"", u"", u""},
+      {u"\r\n", u"", u" "},
+      {u"a\t\tb", u"a b", u"a b"},
+      {u"a     b", u"a b", u"a b"},
+      {u"a\rb\n", u"a\rb\n", u"a\rb\n"},
+      {u" \r\n\r\n ", u"", u" "},
+      {u"x", u"x", u"x"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(toUtf8(row.source));
+    String source = row.source;
+    EXPECT_EQ(CScrivlet().cleanString(source), row.result);
+    EXPECT_EQ(source, row.cleaned);
+  }
+}
+
+}  // namespace
+}  // namespace scrivlet::testing
