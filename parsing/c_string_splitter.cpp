@@ -24,7 +24,8 @@ Error componentFailureError() {
 }
 
 CStringSplitter::CStringSplitter() {
-  guarded([this] { m_separator = u" "; });
+  // Assigning the literal itself trips GCC 12's false -Wrestrict at -O2.
+  guarded([this] { m_separator = String(u" "); });
 }
 
 void CStringSplitter::Init(const String& Text, const String& Separator, std::int32_t Compare) {
