@@ -1,0 +1,24 @@
+#pragma once
+// Stand-in only: the add-in's set-up, as the first run on a machine does it. When the
+// IDE's program folder is missing from drive C, it is created with the installed tag file
+// in it; the connection that follows is then the add-in's first.
+//   installIfMissing(DriveC("/tmp/c"), u"C:\\Program Files\\X\\Bin") == true
+//       // made /tmp/c/Program Files/X/Bin/ScrivletINI.xml
+//   installIfMissing(DriveC("/tmp/c"), u"C:\\Program Files\\X\\Bin") == false  // already there
+
+#include <string_view>
+
+#include "core/text.h"
+#include "platform/standin/drive_c.h"
+
+namespace scrivlet::standin {
+
+// Throws std::filesystem::filesystem_error when the folder or the file cannot be made, and
+// Error when the path is not on drive C.
+bool installIfMissing(const DriveC& driveC, const String& idePath);
+
+// The bytes of the tag file as installed (resources/ScrivletINI.xml): the six tags in
+// order, with empty values.
+std::string_view installedTagFile();
+
+}  // namespace scrivlet::standin

@@ -1,0 +1,77 @@
+#include "platform/standin/standin_application.h"
+
+#include <algorithm>
+
+namespace scrivlet::standin {
+namespace {
+
+// "Scrivlet\nScrivlet Util\n..." names the command "Scrivlet".
+String commandName(const String& commandString) {
+  return commandString.substr(0, commandString.find(u'\n'));
+}
+
+}  // namespace
+
+StandinApplication::StandinApplication(String path, std::ostream& screen)
+    : path_(std::move(path)), screen_(screen), debugger_(std::make_shared<IDebugger>()) {}
+
+void StandinApplication::PrintToOutputWindow(const String& text) {
+  screen_ << toUtf8(text) << '\n' << std::flush;
+}
+
+void StandinApplication::SetAddInInfo(std::intptr_t, std::shared_ptr<Commands> commands,
+                                      std::int32_t, std::int32_t, std::int32_t) {
+  addInInfo_ = std::move(commands);
+}
+
+bool StandinApplication::AddCommand(const String& commandString, const String& methodName,
+                                    std::int32_t, std::int32_t) {
+  const auto name = commandName(commandString);
+  const auto same = [&](const Command& c) { return foldCase(c.name) == foldCase(name); };
+  commands_.erase(std::remove_if(commands_.begin(), commands_.end(), same), commands_.end());
+  commands_.push_back({name, methodName});
+  return true;
+}
+
+void StandinApplication::AddCommandBarButton(std::int32_t, const String& commandName,
+                                             std::int32_t) {
+  buttons_.push_back(commandName);
+  screen_ << "Toolbar button added: " << toUtf8(commandName) << '\n' << std::flush;
+}
+
+void StandinApplication::Advise(IApplicationEvents* sink) { sinks_.push_back(sink); }
+
+void StandinApplication::Unadvise(IApplicationEvents* sink) {
+  sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
+}
+
+std::optional<String> StandinApplication::commandMethod(const String& commandName) const {
+  for (const auto& command : commands_) {
+    if (foldCase(command.name) == foldCase(commandName)) return command.method;
+  }
+  return std::nullopt;
+}
+
+void StandinApplication::removeAddIn() {
+  addInInfo_.reset();
+  commands_.clear();
+}
+
+void StandinApplication::fireBeforeApplicationShutDown() {
+  for (auto* sink : std::vector<IApplicationEvents*>(sinks_)) sink->BeforeApplicationShutDown();
+}
+
+void StandinApplication::fireBeforeBuildStart() {
+  for (auto* sink : std::vector<IApplicationEvents*>(sinks_)) sink->BeforeBuildStart();
+}
+
+MessageBoxHandler messageBoxOn(std::ostream& screen) {
+  return [&screen](const String& text, const String& title, MessageBoxIcon icon) {
+    screen << (icon == MessageBoxIcon::CriticalStop ? "Message box (critical stop): " : "Message box: ")
+           << toUtf8(title) << '\n'
+           << toUtf8(replaceAll(text, kCrLf, u"\n")) << "\n[OK]\n"
+           << std::flush;
+  };
+}
+
+}  // namespace scrivlet::standin

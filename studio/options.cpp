@@ -1,0 +1,66 @@
+#include "studio/options.h"
+
+#include <charconv>
+
+#include "core/error.h"
+#include "platform/standin/drive_c.h"
+#include "studio/host_error.h"
+
+namespace scrivlet::studio {
+namespace {
+
+const std::string& valueOf(const std::vector<std::string>& args, std::size_t& next) {
+  const auto& option = args[next];
+  if (next + 1 >= args.size()) throw UsageError(option + " needs a value");
+  return args[++next];
+}
+
+}  // namespace
+
+std::int64_t parseInteger(const std::string& text, const std::string& what, std::int64_t min,
+                          std::int64_t max) {
+  const auto* first = text.data();
+  const auto* last = text.data() + text.size();
+  if (last - first > 1 && *first == '+' && first[1] != '-') ++first;
+  std::int64_t value = 0;
+  const auto [end, failure] = std::from_chars(first, last, value);
+  if (text.empty() || failure == std::errc::invalid_argument || end != last) {
+    throw HostError(what + ": not a number: '" + text + "'");
+  }
+  if (failure == std::errc::result_out_of_range || value < min || value > max) {
+    throw HostError(what + ": " + text + " is not within " + std::to_string(min) + " to " +
+                    std::to_string(max));
+  }
+  return value;
+}
+
+Options parseOptions(const std::vector<std::string>& args, std::size_t& next) {
+  Options options;
+  std::optional<std::filesystem::path> driveC;
+  for (; next < args.size() && args[next].rfind("--", 0) == 0; ++next) {
+    const auto& option = args[next];
+    if (option == "--drive-c") {
+      driveC = valueOf(args, next);
+    } else if (option == "--ide-path") {
+      options.idePath = fromUtf8(valueOf(args, next));
+    } else if (option == "--cookie") {
+      options.cookie = static_cast<std::int32_t>(
+          parseInteger(valueOf(args, next), option, INT32_MIN, INT32_MAX));
+    } else if (option == "--first-time") {
+      options.firstTime = static_cast<std::int16_t>(
+          parseInteger(valueOf(args, next), option, INT16_MIN, INT16_MAX));
+    } else {
+      throw UsageError("unknown option " + option);
+    }
+  }
+  options.driveC = driveC ? *driveC : standin::defaultDriveCRoot();
+  if (options.driveC.empty()) throw UsageError("--drive-c: the folder name is empty");
+  try {
+    standin::DriveC(options.driveC).hostPath(options.idePath);
+  } catch (const Error&) {
+    throw UsageError("--ide-path: not a folder on drive C: " + toUtf8(options.idePath));
+  }
+  return options;
+}
+
+}  // namespace scrivlet::studio

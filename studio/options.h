@@ -1,0 +1,37 @@
+#pragma once
+// The options in front of the subcommand, shared by every subcommand.
+//   studio --drive-c /tmp/c --cookie 40000 document a.cpp --line 3
+//   parseOptions(args, next) gives driveC "/tmp/c", cookie 40000; args[next] == "document"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+
+namespace scrivlet::studio {
+
+inline constexpr StringView kDefaultIdePath =
+    u"C:\\Program Files\\Microsoft Visual Studio\\Common\\MSDev98\\Bin";
+inline constexpr std::int32_t kDefaultCookie = 1;
+
+struct Options {
+  std::filesystem::path driveC;   // --drive-c, else $SCRIVLET_DRIVE_C, else ~/.scrivlet/drive_c
+  String idePath{kDefaultIdePath};  // --ide-path, a folder on drive C
+  std::int32_t cookie = kDefaultCookie;   // --cookie
+  std::optional<std::int16_t> firstTime;  // --first-time: instead of what the installation says
+};
+
+// Reads options from args[next] on and leaves `next` at the first argument that is not
+// one. Throws HostError for an unknown option, a missing or malformed value.
+Options parseOptions(const std::vector<std::string>& args, std::size_t& next);
+
+// A decimal integer, optionally signed, within [min, max]; HostError naming `what` otherwise.
+//   parseInteger("-1", "--first-time", INT16_MIN, INT16_MAX) == -1
+//   parseInteger("3x", "--line", 1, 10) throws
+std::int64_t parseInteger(const std::string& text, const std::string& what, std::int64_t min,
+                          std::int64_t max);
+
+}  // namespace scrivlet::studio

@@ -1,0 +1,29 @@
+#include "studio/run_command.h"
+
+#include <filesystem>
+
+#include "studio/host_error.h"
+#include "studio/script.h"
+
+namespace scrivlet::studio {
+
+SubcommandRun prepareRun(const Options&, const std::vector<std::string>& args) {
+  if (args.size() != 1 || args[0].rfind("--", 0) == 0) throw UsageError("run: give one SCRIPT");
+  const std::filesystem::path script = args[0];
+  const auto steps = readScript(readFile(script), args[0], {script.parent_path()});
+
+  return [steps, name = args[0]](Session& session, std::ostream& out) {
+    for (const auto& step : steps) {
+      const auto where = name + ":" + std::to_string(step.line) + ": ";
+      session.setWhere(where);
+      try {
+        step.action(session, out);
+      } catch (const HostError& error) {
+        throw HostError(where + error.what());
+      }
+    }
+    return session.status();
+  };
+}
+
+}  // namespace scrivlet::studio

@@ -1,0 +1,48 @@
+#pragma once
+// The session script of `studio run`: one IDE action a line, read whole before anything
+// runs. Blank lines and lines whose first non-blank character is "#" are skipped.
+//   connect [first-time N] [cookie N]   OnConnection (defaults as for `document`)
+//   open FILE                           FILE (the rest of the line) becomes the active document
+//   close                               no document is active
+//   caret N                             caret at the start of line N
+//   command NAME                        the IDE runs the command NAME
+//   write [FILE]                        the document to FILE, to its own file, or "-": stdout
+//   build                               BeforeBuildStart
+//   shutdown                            BeforeApplicationShutDown
+//   disconnect [last-time N]            OnDisconnection
+// Relative file names are taken from the script's folder.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "studio/session.h"
+
+namespace scrivlet::studio {
+
+using ScriptAction = std::function<void(Session& session, std::ostream& out)>;
+
+struct ScriptStep {
+  std::size_t line;  // 1-based line of the script
+  ScriptAction action;
+};
+
+// What a verb's words are read against.
+struct ScriptContext {
+  std::filesystem::path folder;  // the script's folder
+  std::filesystem::path file(const std::string& name) const;
+};
+
+struct ScriptVerb {
+  std::string_view name;
+  // Checks the rest of the line (HostError when it does not fit) and gives the action.
+  std::function<ScriptAction(const std::string& rest, const ScriptContext& context)> prepare;
+};
+
+// The steps of a script's text; HostError "<name>:<line>: ..." for a line that does not fit.
+std::vector<ScriptStep> readScript(const std::string& text, const std::string& name,
+                                   const ScriptContext& context);
+
+}  // namespace scrivlet::studio

@@ -1,0 +1,79 @@
+#pragma once
+// One run of the stand-in IDE: its application object, the open document, the add-in
+// reached through a binding. Both `document` and `run` are sequences of these actions.
+//   Session session(options, binding, std::cerr);
+//   session.connect();                 // installs first when the IDE folder is missing
+//   session.open("a.cpp"); session.caret(3);
+//   if (session.command(u"Scrivlet")) session.write(std::cout);
+//   session.shutdown(); session.disconnect();
+//   session.status()                   // 0, or 1 after a failure the add-in returned
+//
+// A call into the add-in that fails is reported on `err` as
+//   studio: <where>OnConnection failed: error 6 from Scrivlet: Overflow
+// and the session goes on, as an IDE does. What the IDE itself cannot do throws HostError.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/standin/drive_c.h"
+#include "platform/standin/standin_application.h"
+#include "platform/standin/text_editor.h"
+#include "studio/addin_binding.h"
+#include "studio/options.h"
+
+namespace scrivlet::studio {
+
+class Session {
+ public:
+  Session(const Options& options, AddinBinding& binding, std::ostream& err);
+
+  // Prefixed to each report, e.g. "script.txt:3: ".
+  void setWhere(std::string where) { where_ = std::move(where); }
+
+  // Calls into the add-in; each returns whether the add-in succeeded.
+  // bFirstTime defaults to --first-time, else -1 when this connection installed the add-in
+  // and 0 otherwise; the cookie to --cookie.
+  bool connect(std::optional<std::int16_t> bFirstTime = std::nullopt,
+               std::optional<std::int32_t> cookie = std::nullopt);
+  // bLastTime defaults to -1 after a shutdown, else 0.
+  bool disconnect(std::optional<std::int16_t> bLastTime = std::nullopt);
+  bool command(const String& name);  // HostError when no command of that name is registered
+  bool shutdown();                   // BeforeApplicationShutDown
+  bool build();                      // BeforeBuildStart
+
+  // The IDE's own actions.
+  void open(const std::filesystem::path& file);  // the active document; HostError if unreadable
+  void close();                                  // no active document
+  void caret(std::int64_t line);                 // at the start of the line; 1..line count
+  void write();                                  // to the file it was opened from
+  void write(const std::filesystem::path& file);
+  void write(std::ostream& out);
+
+  int status() const { return failed_ ? 1 : 0; }
+
+ private:
+  bool intoTheAddin(const std::string& call, const std::function<void()>& body);
+  const std::shared_ptr<standin::TextEditor>& document() const;
+
+  standin::DriveC driveC_;
+  Options options_;
+  AddinBinding& binding_;
+  std::ostream& err_;
+  std::shared_ptr<standin::StandinApplication> app_;
+  std::shared_ptr<standin::TextEditor> document_;
+  std::filesystem::path documentFile_;
+  std::string where_;
+  bool connected_ = false;
+  bool shutDown_ = false;
+  bool failed_ = false;
+};
+
+// The bytes of a file that must be readable: HostError naming it otherwise.
+std::string readFile(const std::filesystem::path& file);
+
+}  // namespace scrivlet::studio

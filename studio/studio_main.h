@@ -1,0 +1,28 @@
+#pragma once
+// The stand-in IDE's command line, the same for every host; a host's main() gives it the
+// binding it reaches the add-in through.
+//   return studioMain(args, [](const Options& o) { wire(o); return std::make_unique<DirectBinding>(); },
+//                     std::cout, std::cerr);
+// Exit status: 0 when every call into the add-in succeeded, 1 when the add-in returned a
+// failure, 2 for a usage error or what the IDE itself could not do (nothing is started
+// when the arguments do not fit).
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "studio/addin_binding.h"
+#include "studio/options.h"
+
+namespace scrivlet::studio {
+
+// Called once the arguments are checked: sets up the platform for `options` and makes the
+// binding.
+using BindingFactory = std::function<std::unique_ptr<AddinBinding>(const Options& options)>;
+
+int studioMain(const std::vector<std::string>& args, const BindingFactory& makeBinding,
+               std::ostream& out, std::ostream& err);
+
+}  // namespace scrivlet::studio
