@@ -45,6 +45,7 @@ std::int16_t Commands::hasActiveDocument() {
 }
 
 void Commands::m_app_BeforeApplicationShutDown() {
+  m_bShutDownAnnounced = true;
   // A connection that failed before it made the tag set leaves nothing to save.
   if (!gDocTags) return;
   gDocTags->save();

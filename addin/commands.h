@@ -34,6 +34,9 @@ class Commands : public IApplicationEvents {
 
   void m_app_BeforeApplicationShutDown();
   void m_app_BeforeBuildStart();
+  // True once the IDE has announced its shutdown to this object, whether or not the save
+  // it made succeeded.
+  bool shutDownAnnounced() const { return m_bShutDownAnnounced; }
 
   void BeforeApplicationShutDown() override { m_app_BeforeApplicationShutDown(); }
   void BeforeBuildStart() override { m_app_BeforeBuildStart(); }
@@ -41,6 +44,7 @@ class Commands : public IApplicationEvents {
  private:
   std::shared_ptr<IApplication> m_app_;
   std::shared_ptr<IDebugger> m_debugger_;
+  bool m_bShutDownAnnounced = false;
 };
 
 }  // namespace scrivlet

@@ -1,5 +1,7 @@
 #include "addin/ds_addin.h"
 
+#include <exception>
+
 #include "addin/mglobal.h"
 #include "core/error.h"
 #include "core/int16.h"
@@ -40,13 +42,22 @@ std::int16_t DSAddin::IDSAddIn_OnConnection(std::shared_ptr<IApplication> pApp,
 }
 
 void DSAddin::IDSAddIn_OnDisconnection(std::int16_t) {
-  // Without a shutdown first, the edits since connection would be lost: a later
-  // connection loads the tag file afresh.
-  if (gDocTags) gDocTags->save();
   if (!m_commands_) throw objectNotSetError();
+  // Without a shutdown first, the edits since connection would be lost: a later connection
+  // loads the tag file afresh. After a shutdown, its own save has had its say.
+  std::exception_ptr saveFailure;
+  if (gDocTags && !m_commands_->shutDownAnnounced()) {
+    try {
+      gDocTags->save();
+    } catch (const Error&) {
+      saveFailure = std::current_exception();
+    }
+  }
+  // The IDE is letting go of the add-in either way: end the subscription before reporting.
   m_commands_->set_m_app(nullptr);
   m_commands_->set_m_debugger(nullptr);
   m_commands_.reset();
+  if (saveFailure) std::rethrow_exception(saveFailure);
 }
 
 }  // namespace scrivlet

@@ -5,7 +5,7 @@
 //   DSAddin addin;
 //   addin.IDSAddIn_OnConnection(app, -1, 7) == -1   // app saw SetAddInInfo, 2 commands, 2 buttons
 //   addin.IDSAddIn_OnConnection(app, 0, 40000)      // throws overflowError()
-//   addin.IDSAddIn_OnDisconnection(0);              // saves gDocTags while there is one
+//   addin.IDSAddIn_OnDisconnection(0);              // saves gDocTags unless the IDE announced shutdown
 
 #include <cstdint>
 #include <memory>

@@ -171,16 +171,38 @@ TEST_F(DSAddinTest, DisconnectingAfterTheShutdownSavesNothingMore) {
   EXPECT_THAT(app->sinks, IsEmpty());
 }
 
-TEST_F(DSAddinTest, AFailingSaveFailsTheDisconnectionAndLeavesTheConnectionAsItWas) {
+TEST_F(DSAddinTest, AFailingSaveStillEndsTheConnectionThenFailsTheDisconnection) {
   DSAddin addin;
   connect(addin);
   files->openFailure = Error(70, u"Scrivlet", u"Permission denied");
 
-  EXPECT_THROW(addin.IDSAddIn_OnDisconnection(0), Error);
+  try {
+    addin.IDSAddIn_OnDisconnection(0);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.number(), 70);
+  }
 
-  EXPECT_NE(addin.m_commands(), nullptr);
-  EXPECT_THAT(app->sinks, ElementsAre(addin.m_commands().get()));
+  EXPECT_EQ(addin.m_commands(), nullptr);
+  EXPECT_THAT(app->sinks, IsEmpty());
   EXPECT_NE(gDocTags, nullptr);
+}
+
+TEST_F(DSAddinTest, AfterAFailedShutdownTheDisconnectionDoesNotSaveAgain) {
+  DSAddin addin;
+  connect(addin);
+  setVal(u"Param", u"@param");
+  files->openFailure = Error(70, u"Scrivlet", u"Permission denied");
+  EXPECT_THROW(app->fireBeforeApplicationShutDown(), Error);
+  ASSERT_NE(gDocTags, nullptr);
+  const auto outputAfterShutdown = app->output.size();
+
+  addin.IDSAddIn_OnDisconnection(-1);
+
+  EXPECT_EQ(app->output.size(), outputAfterShutdown);
+  EXPECT_EQ(addin.m_commands(), nullptr);
+  files->openFailure.reset();
+  EXPECT_EQ(tagFile()->Tags().Item(u"Param")->Val(), u"");
 }
 
 TEST_F(DSAddinTest, ReconnectingMakesNewCommandsRegistersAgainAndReloadsTheTagFile) {
