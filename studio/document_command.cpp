@@ -24,7 +24,7 @@ SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& ar
     } else if (file) {
       throw UsageError("document: one FILE only, not also '" + args[i] + "'");
     } else {
-      file = args[i];
+      file = std::filesystem::u8path(args[i]);
     }
   }
   if (!file) throw UsageError("document: FILE is missing");

@@ -40,7 +40,7 @@ Options parseOptions(const std::vector<std::string>& args, std::size_t& next) {
   for (; next < args.size() && args[next].rfind("--", 0) == 0; ++next) {
     const auto& option = args[next];
     if (option == "--drive-c") {
-      driveC = valueOf(args, next);
+      driveC = std::filesystem::u8path(valueOf(args, next));
     } else if (option == "--ide-path") {
       options.idePath = fromUtf8(valueOf(args, next));
     } else if (option == "--cookie") {

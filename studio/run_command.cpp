@@ -9,7 +9,7 @@ namespace scrivlet::studio {
 
 SubcommandRun prepareRun(const Options&, const std::vector<std::string>& args) {
   if (args.size() != 1 || args[0].rfind("--", 0) == 0) throw UsageError("run: give one SCRIPT");
-  const std::filesystem::path script = args[0];
+  const auto script = std::filesystem::u8path(args[0]);
   const auto steps = readScript(readFile(script), args[0], {script.parent_path()});
 
   return [steps, name = args[0]](Session& session, std::ostream& out) {

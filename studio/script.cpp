@@ -117,7 +117,7 @@ const ScriptVerb kVerbs[] = {
 }  // namespace
 
 std::filesystem::path ScriptContext::file(const std::string& name) const {
-  const std::filesystem::path path(name);
+  const auto path = std::filesystem::u8path(name);
   return path.is_absolute() ? path : folder / path;
 }
 

@@ -12,7 +12,7 @@
 namespace scrivlet::studio {
 namespace {
 
-std::string quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
+std::string quoted(const std::filesystem::path& file) { return "'" + file.u8string() + "'"; }
 
 }  // namespace
 

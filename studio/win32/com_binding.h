@@ -1,0 +1,41 @@
+#pragma once
+// Windows only: the COM side of studio.exe belongs in studio/win32.
+// The add-in reached as Developer Studio reaches Scrivlet.dll: found through the
+// registry (addin_registry.h), created with CoCreateInstance for each connection, connected
+// through IDSAddIn with the application object, its commands called by name on the object
+// it gave to SetAddInInfo. The stand-in application gets one application object for the
+// whole run, as the IDE has one.
+//   ComBinding binding;              // HostError unless the add-in is installed
+//   binding.connect(app, -1, 1);     // CoCreateInstance, IDSAddIn::OnConnection
+//   binding.invoke(u"Scrivlet");     // Invoke(GetIDsOfNames("Scrivlet"), DISPATCH_METHOD)
+//   binding.disconnect(-1);          // IDSAddIn::OnDisconnection, then released
+// The add-in's failures come back as the Error it reported; what keeps the IDE from
+// creating the add-in at all is a HostError.
+
+#include <memory>
+
+#include "platform/win32/com_ptr.h"
+#include "resources/scrivlet.h"
+#include "studio/addin_binding.h"
+#include "studio/win32/host_application.h"
+
+namespace scrivlet::studio {
+
+inline constexpr wchar_t kScrivletProgId[] = L"Scrivlet.DSAddin";
+
+class ComBinding : public AddinBinding {
+ public:
+  ComBinding();
+
+  std::int16_t connect(const std::shared_ptr<standin::StandinApplication>& app,
+                       std::int16_t bFirstTime, std::int32_t dwCookie) override;
+  void disconnect(std::int16_t bLastTime) override;
+  void invoke(const String& methodName) override;
+
+ private:
+  CLSID addInClass_;
+  win32::ComPtr<HostApplication> application_;
+  win32::ComPtr<IDSAddIn> addin_;
+};
+
+}  // namespace scrivlet::studio

@@ -1,0 +1,71 @@
+// Windows only: the COM side of studio.exe belongs in studio/win32.
+// studio.exe: the stand-in Developer Studio for Windows. It speaks studio's command line
+// and runs the same sessions, but reaches the add-in only as the IDE does: Scrivlet.dll,
+// found through the registry and driven through COM on this (the interface) thread.
+
+#include <fcntl.h>
+#include <io.h>
+#include <ole2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/module_identity.h"
+#include "platform/standin/standin_application.h"
+#include "platform/win32/bstr.h"
+#include "studio/studio_main.h"
+#include "studio/win32/com_binding.h"
+#include "studio/win32/message_box_answerer.h"
+#include "studio/win32/system_drive_c.h"
+
+namespace {
+
+// Both hosts write the same bytes: no CR added before LF on either stream.
+void binaryStreams() {
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
+
+// Without --drive-c and $SCRIVLET_DRIVE_C, the session's drive C is the system's root.
+void systemDriveCByDefault() {
+  const char* given = std::getenv("SCRIVLET_DRIVE_C");
+  if (!given || !*given) _putenv_s("SCRIVLET_DRIVE_C", scrivlet::studio::kSystemDriveCRoot);
+}
+
+std::vector<std::string> utf8Arguments(int argc, wchar_t** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    args.push_back(scrivlet::toUtf8(scrivlet::win32::toString(argv[i], wcslen(argv[i]))));
+  }
+  return args;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  using namespace scrivlet;
+  binaryStreams();
+  systemDriveCByDefault();
+  setModuleIdentity({u"studio", 0});
+  if (FAILED(OleInitialize(nullptr))) {
+    std::cerr << "studio: cannot initialise COM\n";
+    return 2;
+  }
+  int status = 2;
+  {
+    const studio::MessageBoxAnswerer answerer(standin::messageBoxOn(std::cerr));
+    status = studio::studioMain(
+        utf8Arguments(argc, argv),
+        [](const studio::Options& options) -> std::unique_ptr<studio::AddinBinding> {
+          studio::checkSystemDriveC(options.driveC);
+          return std::make_unique<studio::ComBinding>();
+        },
+        std::cout, std::cerr);
+  }
+  OleUninitialize();
+  return status;
+}
