@@ -8,8 +8,10 @@
 #include "diagnostics/file_system.h"
 #include "platform/standin/drive_c.h"
 #include "platform/standin/drive_c_file_system.h"
+#include "platform/standin/headless_dialog_view.h"
 #include "platform/standin/loomtree_libxml2.h"
 #include "platform/standin/standin_application.h"
+#include "studio/dialog_user.h"
 #include "studio/direct_binding.h"
 #include "studio/studio_main.h"
 #include "tags/loomtree.h"
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
         setFileSystemObjectFactory(standin::driveCFileSystem(driveC));
         setLoomtreeFactory(standin::libxml2Loomtree(driveC));
         setMessageBoxHandler(standin::messageBoxOn(std::cerr));
+        studio::setDialogDriver(standin::useHeadlessDialogUser);
         return std::make_unique<studio::DirectBinding>();
       },
       std::cout, std::cerr);

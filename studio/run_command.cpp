@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "studio/dialog_script.h"
 #include "studio/host_error.h"
 #include "studio/script.h"
 
@@ -13,7 +14,9 @@ SubcommandRun prepareRun(const Options&, const std::vector<std::string>& args) {
   const auto steps = readScript(readFile(script), args[0], {script.parent_path()});
 
   return [steps, name = args[0]](Session& session, std::ostream& out) {
-    for (const auto& step : steps) {
+    std::size_t next = 0;
+    const auto runNext = [&] {
+      const auto& step = steps[next++];
       const auto where = name + ":" + std::to_string(step.line) + ": ";
       session.setWhere(where);
       try {
@@ -21,7 +24,10 @@ SubcommandRun prepareRun(const Options&, const std::vector<std::string>& args) {
       } catch (const HostError& error) {
         throw HostError(where + error.what());
       }
-    }
+    };
+    // The dialog lines after a command that opens the dialog run inside it.
+    const ScriptDialogs dialogs(steps, next, runNext, name);
+    while (next < steps.size()) runNext();
     return session.status();
   };
 }

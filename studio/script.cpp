@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "studio/dialog_script.h"
 #include "studio/host_error.h"
 #include "studio/options.h"
 
@@ -112,6 +113,7 @@ const ScriptVerb kVerbs[] = {
        expectNothing(rest, "shutdown");
        return [](Session& session, std::ostream&) { session.shutdown(); };
      }},
+    {"dialog", prepareDialogLine},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 //   build                               BeforeBuildStart
 //   shutdown                            BeforeApplicationShutDown
 //   disconnect [last-time N]            OnDisconnection
+//   dialog ACTION [TEXT]                the user's action in the open dialog (studio/dialog_script.h)
 // Relative file names are taken from the script's folder.
 
 #include <filesystem>

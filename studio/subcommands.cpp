@@ -1,5 +1,6 @@
 #include "studio/subcommands.h"
 
+#include "studio/customize_command.h"
 #include "studio/document_command.h"
 #include "studio/run_command.h"
 
@@ -9,6 +10,7 @@ namespace {
 // One row per subcommand; a subcommand's prepare function lives in its own file.
 const Subcommand kSubcommands[] = {
     {"document", "FILE --line N [--stdout]", prepareDocument},
+    {"customize", "[--set NAME=VALUE]... [--cancel | --close]", prepareCustomize},
     {"run", "SCRIPT", prepareRun},
 };
 

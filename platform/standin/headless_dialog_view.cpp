@@ -24,14 +24,6 @@ std::vector<String> keystrokes(const String& text) {
 
 }  // namespace
 
-std::optional<std::int32_t> HeadlessDialogState::itemNamed(const String& text) const {
-  const auto wanted = foldCase(text);
-  for (std::size_t at = 0; at < items.size(); ++at) {
-    if (foldCase(items[at].text) == wanted) return static_cast<std::int32_t>(at + 1);
-  }
-  return std::nullopt;
-}
-
 HeadlessDialogView::HeadlessDialogView(DlgCustomTagsEvents& events, DialogUser user)
     : events_(events), user_(std::move(user)) {
   const auto& layout = dlgCustomTagsLayout();
@@ -140,6 +132,10 @@ DlgCustomTagsViewFactory headlessDialogViewFactory(DialogUser user) {
   return [user](DlgCustomTagsEvents& events) -> std::unique_ptr<DlgCustomTagsView> {
     return std::make_unique<HeadlessDialogView>(events, user);
   };
+}
+
+void useHeadlessDialogUser(DialogUser user) {
+  setDlgCustomTagsViewFactory(user ? headlessDialogViewFactory(std::move(user)) : nullptr);
 }
 
 }  // namespace scrivlet::standin

@@ -104,7 +104,7 @@ TEST_F(CommandsTest, CustomizeDocShowsTheDialogOnTheTagSet) {
   std::vector<standin::DialogAction> script{
       {Kind::ClickItem, u"Param"}, {Kind::ReplaceValue, u"@param"}, {Kind::ClickOK, u""}};
   setDlgCustomTagsViewFactory(standin::headlessDialogViewFactory(
-      [script, next = std::size_t{0}](const standin::HeadlessDialogState&) mutable {
+      [script, next = std::size_t{0}](const standin::DialogState&) mutable {
         return script.at(next++);
       }));
   const auto tags = gDocTags;

@@ -13,12 +13,12 @@ namespace {
 class RecordedView : public standin::HeadlessDialogView {
  public:
   RecordedView(DlgCustomTagsEvents& events, standin::DialogUser user,
-               standin::HeadlessDialogState& last)
+               standin::DialogState& last)
       : HeadlessDialogView(events, std::move(user)), last_(last) {}
   ~RecordedView() override { last_ = state(); }
 
  private:
-  standin::HeadlessDialogState& last_;
+  standin::DialogState& last_;
 };
 
 }  // namespace
@@ -61,7 +61,7 @@ std::vector<String> DialogTest::vals() const {
 
 void DialogTest::show(std::vector<standin::DialogAction> script) {
   auto next = std::make_shared<std::size_t>(0);
-  standin::DialogUser user = [this, script, next](const standin::HeadlessDialogState& state) {
+  standin::DialogUser user = [this, script, next](const standin::DialogState& state) {
     if (beforeEachAction) beforeEachAction();
     seen.push_back({state, vals()});
     if (*next < script.size()) return script[(*next)++];

@@ -32,7 +32,7 @@ struct ShownBox {
 class DialogTest : public TracedTest {
  protected:
   struct Seen {
-    standin::HeadlessDialogState state;
+    standin::DialogState state;
     std::vector<String> vals;  // the Val of each tag of gDocTags at that moment
   };
 
@@ -50,7 +50,7 @@ class DialogTest : public TracedTest {
   void show(std::vector<standin::DialogAction> script);
 
   std::vector<Seen> seen;              // before each action of the script
-  standin::HeadlessDialogState closed;  // the window when the dialog let go of it
+  standin::DialogState closed;  // the window when the dialog let go of it
   std::vector<ShownBox> boxes;
   std::function<void()> beforeEachAction;  // runs as the user is asked, when set
 };

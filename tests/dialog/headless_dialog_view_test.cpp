@@ -53,13 +53,13 @@ class RecordingEvents : public DlgCustomTagsEvents {
 
 class HeadlessView : public ::testing::Test {
  protected:
-  HeadlessView() : view(events, [this](const HeadlessDialogState& state) { return ask(state); }) {
+  HeadlessView() : view(events, [this](const DialogState& state) { return ask(state); }) {
     events.view = &view;
     view.addTagItem(u"General", u"General");
     view.addTagItem(u"Param", u"Param");
   }
 
-  DialogAction ask(const HeadlessDialogState& state) {
+  DialogAction ask(const DialogState& state) {
     asked.push_back(toUtf8(state.focus));
     if (next < script.size()) return script[next++];
     ADD_FAILURE() << "asked after the script";
@@ -174,7 +174,7 @@ TEST_F(HeadlessView, UnloadingWhileActivatingNeverAsksTheUser) {
 
 TEST_F(HeadlessView, TheFactoryMakesViewsForTheUser) {
   bool asked = false;
-  auto factory = headlessDialogViewFactory([&](const HeadlessDialogState&) {
+  auto factory = headlessDialogViewFactory([&](const DialogState&) {
     asked = true;
     return DialogAction{Kind::ClickOK, u""};
   });
@@ -185,6 +185,14 @@ TEST_F(HeadlessView, TheFactoryMakesViewsForTheUser) {
   made->showModal();
   EXPECT_TRUE(asked);
   EXPECT_THAT(others.events, ElementsAre("Activate @OKButton", "OK @OKButton"));
+}
+
+TEST_F(HeadlessView, UsingAUserInstallsHeadlessViewsAndNoUserRemovesThem) {
+  useHeadlessDialogUser([](const DialogState&) { return DialogAction{Kind::ClickOK, u""}; });
+  RecordingEvents others;
+  EXPECT_NE(dynamic_cast<HeadlessDialogView*>(createDlgCustomTagsView(others).get()), nullptr);
+  useHeadlessDialogUser({});
+  EXPECT_THROW(createDlgCustomTagsView(others), Error);
 }
 
 }  // namespace
