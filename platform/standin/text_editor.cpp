@@ -43,44 +43,72 @@ std::shared_ptr<TextEditor> TextEditor::fromBytes(std::string_view bytes) {
 }
 
 std::string TextEditor::toBytes() const {
+  flush();
   std::string bytes(byteOrderMark_ ? kByteOrderMark : std::string_view());
   bytes += toUtf8(lfBreaks_ ? replaceAll(text_, kCrLf, u"\n") : text_);
   return bytes;
 }
 
 std::size_t TextEditor::lineCount() const {
+  flush();
   return 1 + static_cast<std::size_t>(std::count(text_.begin(), text_.end(), u'\n'));
 }
 
-void TextEditor::moveToLine(std::size_t line) { place(startOfLine(line)); }
+void TextEditor::moveToLine(std::size_t line) {
+  flush();
+  place(startOfLine(line));
+}
 
 String TextEditor::Text() {
+  flush();
   return text_.substr(selectionStart(), selectionEnd() - selectionStart());
 }
 
 void TextEditor::setText(const String& text) {
   const auto typed = withCrLfBreaks(text);
   const auto start = selectionStart();
-  text_.replace(start, selectionEnd() - start, typed);
+  if (caret_ != anchor_ || start != pendingAt_ + pending_.size()) {
+    flush();
+    text_.erase(start, selectionEnd() - start);
+    pendingAt_ = start;
+  }
+  pending_ += typed;
   place(start + typed.size());
 }
 
-std::int32_t TextEditor::CurrentLine() { return static_cast<std::int32_t>(lineOf(caret_)); }
+void TextEditor::flush() const {
+  if (pending_.empty()) return;
+  text_.insert(pendingAt_, pending_);
+  pending_.clear();
+}
 
-void TextEditor::SelectLine() { select(lineStart(caret_), nextLineStart(caret_)); }
+std::int32_t TextEditor::CurrentLine() {
+  flush();
+  return static_cast<std::int32_t>(lineOf(caret_));
+}
+
+void TextEditor::SelectLine() {
+  flush();
+  select(lineStart(caret_), nextLineStart(caret_));
+}
 
 void TextEditor::Cancel() { place(caret_); }
 
 void TextEditor::Delete() {
+  flush();
   const auto start = selectionStart();
   const auto end = caret_ == anchor_ ? characterEnd(caret_) : selectionEnd();
   text_.erase(start, end - start);
   place(start);
 }
 
-void TextEditor::CharRight() { place(caret_ == anchor_ ? characterEnd(caret_) : selectionEnd()); }
+void TextEditor::CharRight() {
+  flush();
+  place(caret_ == anchor_ ? characterEnd(caret_) : selectionEnd());
+}
 
 void TextEditor::LineUp(bool extend, std::int16_t& count) {
+  flush();
   const std::size_t lines = count < 1 ? 0 : static_cast<std::size_t>(count);
   const auto from = extend ? selectionStart() : caret_;
   const auto line = lineOf(from);
@@ -100,6 +128,7 @@ void TextEditor::GoToLine(std::int16_t& line) {
 }
 
 void TextEditor::SmartFormat() {
+  flush();
   const bool selected = caret_ != anchor_;
   const bool caretOnTop = caret_ < anchor_;
   const auto first = lineStart(selectionStart());
@@ -137,7 +166,10 @@ void TextEditor::SmartFormat() {
   }
 }
 
-void TextEditor::EndOfLine() { place(lineEnd(caret_)); }
+void TextEditor::EndOfLine() {
+  flush();
+  place(lineEnd(caret_));
+}
 
 void TextEditor::select(std::size_t anchor, std::size_t caret) {
   anchor_ = anchor;

@@ -50,7 +50,10 @@ class TextEditor final : public IGenericDocument,
   // The file's bytes: UTF-8, breaks as the file had them.
   std::string toBytes() const;
 
-  const String& text() const { return text_; }
+  const String& text() const {
+    flush();
+    return text_;
+  }
   std::size_t caret() const { return caret_; }
   std::size_t anchor() const { return anchor_; }
   std::size_t lineCount() const;
@@ -89,7 +92,14 @@ class TextEditor final : public IGenericDocument,
   std::size_t characterEnd(std::size_t offset) const;   // behind the character at offset
   String indentUnit() const;
 
-  String text_;
+  // Typing at the caret with nothing selected collects in pending_ and joins the text at
+  // pendingAt_ before anything else reads or changes it: typing line after line then moves
+  // the text behind the caret once, not once per line.
+  void flush() const;
+
+  mutable String text_;
+  mutable String pending_;
+  mutable std::size_t pendingAt_ = 0;
   std::size_t caret_ = 0;
   std::size_t anchor_ = 0;
   bool lfBreaks_;

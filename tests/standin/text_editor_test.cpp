@@ -160,6 +160,39 @@ TEST(TextEditor, Operations) {
   }
 }
 
+// Typed lines wait to join the text until the next operation (so typing many lines does not
+// move the text behind the caret once per line); every operation sees them in place.
+TEST(TextEditor, TypedTextIsInPlaceForWhateverComesNext) {
+  struct Row {
+    std::string document;
+    std::size_t line;
+    std::string steps;
+    std::string expected;
+  } rows[] = {
+      {"ab\r\ncd", 2, "Type x\r\n, Type y\r\n", "ab\r\nx\r\ny\r\n|cd"},
+      {"ab\r\ncd", 2, "Type x\r\n, Type y\r\n, SelectLine", "ab\r\nx\r\ny\r\n[cd|"},
+      {"ab\r\ncd", 2, "Type x\r\n, Type y\r\n, LineUp+ 2", "ab\r\n|x\r\ny\r\n[cd"},
+      {"ab\r\ncd", 2, "Type x\r\n, Type y\r\n, Delete", "ab\r\nx\r\ny\r\n|d"},
+      {"ab\r\ncd", 2, "Type x, CharRight, Type y", "ab\r\nxcy|d"},
+      {"ab\r\ncd", 2, "Type x, GoToLine 1, Type y", "y|ab\r\nxcd"},
+      {"ab\r\ncd", 2, "Type x, EndOfLine, Type y", "ab\r\nxcdy|"},
+      {"ab\r\ncd", 1, "Type x, SelectLine, Type y\r\n", "y\r\n|cd"},
+      {"ab\r\ncd", 2, "SelectLine, Type x, Type y", "ab\r\nxy|"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.document + " at line " + std::to_string(row.line) + ": " + row.steps);
+    auto doc = open(row.document, row.line);
+    perform(*doc, row.steps);
+    EXPECT_EQ(render(*doc), row.expected);
+  }
+  auto doc = open("ab\ncd\n", 2);
+  doc->setText(u"x\r\n");
+  EXPECT_EQ(doc->lineCount(), 4u);
+  doc->setText(u"y\r\n");
+  EXPECT_EQ(doc->toBytes(), "ab\nx\ny\ncd\n");
+  EXPECT_EQ(doc->CurrentLine(), 4);
+}
+
 TEST(TextEditor, TheSelectionIsTheSelectedTextOrEmpty) {
   auto doc = open("ab\r\ncd", 2);
   EXPECT_EQ(doc->Text(), u"");

@@ -1,0 +1,59 @@
+#pragma once
+// The studio binary as a child process that the test can bound, limit and kill.
+//   StudioChild child({"--drive-c", c, "run", script}, {.timeout = std::chrono::seconds(60)});
+//   child.kill();                       // SIGKILL, e.g. once a save has begun
+//   auto run = child.wait();            // run.status, run.out, run.err, run.timedOut
+// A child still running at its timeout is killed, and the run says so: a hang fails the
+// test by its process, not by a timing assertion.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+
+namespace scrivlet::testing {
+
+struct ChildLimits {
+  std::chrono::seconds timeout{120};
+  // The largest file the child may write (RLIMIT_FSIZE), in bytes; a write beyond it fails
+  // with EFBIG (SIGXFSZ is ignored), as a full disk would fail it, also for root.
+  std::optional<std::uint64_t> fileSizeLimit;
+};
+
+struct ChildRun {
+  int status = -1;        // the exit status, or 128 + the signal that ended it
+  bool timedOut = false;
+  std::string out;
+  std::string err;
+};
+
+class StudioChild {
+ public:
+  explicit StudioChild(const std::vector<std::string>& args, ChildLimits limits = {});
+  ~StudioChild();
+  StudioChild(const StudioChild&) = delete;
+  StudioChild& operator=(const StudioChild&) = delete;
+
+  bool running();
+  void kill();
+  ChildRun wait();
+
+ private:
+  TempFolder capture_;
+  ChildLimits limits_;
+  std::chrono::steady_clock::time_point deadline_;
+  pid_t pid_ = -1;
+  std::optional<int> wstatus_;
+  bool timedOut_ = false;
+};
+
+inline ChildRun runStudioChild(const std::vector<std::string>& args, ChildLimits limits = {}) {
+  return StudioChild(args, limits).wait();
+}
+
+}  // namespace scrivlet::testing

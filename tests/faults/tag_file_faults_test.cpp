@@ -1,0 +1,166 @@
+// Tag files that are broken, hostile or huge, through the studio binary: each gives a clear
+// message (the tag file's message box, or one "Error: " trace line of initTags), ends within
+// the process timeout, and leaves the tag file as it was. A save killed half-way leaves the
+// old file whole.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <functional>
+
+#include "tests/faults/fault_fixture.h"
+
+namespace scrivlet::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const std::string kBoxTitle = "Message box: Scrivlet\nFaile to read xml file, \n";
+
+using Tags = std::vector<std::pair<std::string, std::string>>;
+
+// The layout a save writes, so a file that is loaded and saved again keeps its bytes.
+std::string tagFileOf(const Tags& tags) {
+  std::string bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tags>\n";
+  for (const auto& [name, value] : tags) {
+    bytes += "  <Tag Name=\"" + name + "\" Val=\"" + value + "\"/>\n";
+  }
+  return bytes + "</Tags>\n";
+}
+
+Tags sixTags(const std::string& value) {
+  Tags tags;
+  for (const char* name : {"General", "DocStart", "Param", "RetVal", "SeeAlso", "DocEnd"}) {
+    tags.emplace_back(name, value);
+  }
+  return tags;
+}
+
+// Six values of 8 MiB: well-formed, 50 MB.
+std::string fiftyMegabytes() { return tagFileOf(sixTags(std::string(8u << 20, 'v'))); }
+
+// More children than the 16-bit child count holds.
+std::string fortyThousandTags() {
+  Tags tags;
+  for (int i = 1; i <= 40000; ++i) tags.emplace_back("Tag" + std::to_string(i), "");
+  return tagFileOf(tags);
+}
+
+const std::string kBillionLaughs =
+    "<?xml version=\"1.0\"?>\n<!DOCTYPE Tags [\n"
+    "<!ENTITY a \"lollollollollollollollollollol\">\n"
+    "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n"
+    "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">\n<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">\n"
+    "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">\n<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">\n"
+    "<!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\">\n<!ENTITY i \"&h;&h;&h;&h;&h;&h;&h;&h;&h;&h;\">\n"
+    "]>\n<Tags><Tag Name=\"General\" Val=\"&i;\"/></Tags>\n";
+
+class TagFileFaults : public StudioFaults {
+ protected:
+  ChildRun documentTheSignature() const {
+    const auto document = write("func.cpp", std::string(kSignature) + "\r\n");
+    return studio({"document", document.string(), "--line", "1"});
+  }
+};
+
+TEST_F(TagFileFaults, ABrokenOrHostileFileGivesAClearMessageAndStaysAsItWas) {
+  const std::string secret = "the-secret-of-" + driveC().filename().string();
+  const auto secretFile = write("secret.txt", secret);
+  struct Row {
+    const char* name;
+    std::function<std::string()> bytes;
+    std::string message;  // in the Output window and the trace file, or the box
+  } rows[] = {
+      {"empty", [] { return std::string(); }, kBoxTitle},
+      {"not XML", [] { return std::string("General=\nDocStart=/*\n"); }, kBoxTitle},
+      {"cut short", [] { return installedTagFile().substr(0, 120); }, kBoxTitle},
+      {"an entity bomb", [] { return kBillionLaughs; }, kBoxTitle},
+      {"an external entity",
+       [&] {
+         return "<?xml version=\"1.0\"?>\n<!DOCTYPE Tags [<!ENTITY x SYSTEM \"file://" +
+                secretFile.string() + "\">]>\n<Tags><Tag Name=\"General\" Val=\"&x;\"/></Tags>\n";
+       },
+       kBoxTitle},
+      {"a duplicate",
+       [] { return tagFileOf({{"General", ""}, {"Param", "a"}, {"param", "b"}, {"DocEnd", ""}}); },
+       outputLine("initTags()",
+                  "Error: This key is already associated with an element of this collection")},
+      {"50 MB", fiftyMegabytes, kBoxTitle},
+      {"40000 tags", fortyThousandTags, outputLine("initTags()", "Error: Overflow")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto bytes = row.bytes();
+    writeTagFile(bytes);
+
+    const auto run = documentTheSignature();
+
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr(row.message));
+    EXPECT_THAT(run.err + run.out + readBytes(traceFile()), Not(HasSubstr(secret)));
+    EXPECT_TRUE(readBytes(tagFile()) == bytes) << "the tag file changed";
+  }
+}
+
+TEST_F(TagFileFaults, AMissingFileShowsTheBoxAndIsNotCreated) {
+  const auto run = documentTheSignature();
+
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr(kBoxTitle));
+  EXPECT_FALSE(std::filesystem::exists(tagFile()));
+}
+
+// Entries of the IDE folder other than the tag file: the file a save writes beside it.
+std::vector<std::filesystem::path> besideTheTagFile(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> found;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (it->path().filename() != "ScrivletINI.xml") found.push_back(it->path());
+  }
+  return found;
+}
+
+// A kill that comes after the rename finds the new file whole; the test tries again until a
+// kill lands while the file beside it is still being written (it is left behind then).
+TEST_F(TagFileFaults, ASaveKilledHalfWayLeavesTheOldFileWhole) {
+  const auto tags = sixTags(std::string(3u << 19, 'v'));  // 9 MiB, as much as a load reads
+  const auto saved = tagFileOf(tags);
+  auto old = saved;
+  old.insert(old.find("<Tags>"), "<!-- as the user left it -->\n");  // unlike any save
+  const auto session = write("session.txt", "connect\nshutdown\ndisconnect\n").string();
+
+  bool killedWhileSaving = false;
+  for (int attempt = 1; attempt <= 5 && !killedWhileSaving; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    for (const auto& left : besideTheTagFile(ideFolder())) std::filesystem::remove(left);
+    writeTagFile(old);
+
+    StudioChild child({"--drive-c", driveC().string(), "run", session});
+    while (child.running()) {
+      const auto beside = besideTheTagFile(ideFolder());
+      std::error_code error;
+      if (!beside.empty() && std::filesystem::file_size(beside.front(), error) > 0 && !error) {
+        child.kill();
+        break;
+      }
+    }
+    const auto run = child.wait();
+    ASSERT_FALSE(run.timedOut);
+
+    const auto now = readBytes(tagFile());
+    EXPECT_TRUE(now == old || now == saved) << "the tag file is not whole";
+    killedWhileSaving = run.status == 128 + SIGKILL && !besideTheTagFile(ideFolder()).empty();
+    if (killedWhileSaving) {
+      EXPECT_TRUE(now == old) << "killed before the rename, yet the old file is gone";
+    }
+  }
+  EXPECT_TRUE(killedWhileSaving) << "no kill landed while the save was writing";
+}
+
+}  // namespace
+}  // namespace scrivlet::testing

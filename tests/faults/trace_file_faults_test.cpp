@@ -1,0 +1,159 @@
+// A trace file that cannot be written, through the studio binary: at connection the tag
+// file's message box, in the Scrivlet command a failure after its first Output line with
+// nothing typed, at shutdown "Start" and "Error: " in the Output window, a failed event
+// and the tag file as it was.
+//
+// Two ways that hold for root too: a folder in the trace file's place fails every open from
+// the start; a file size limit (RLIMIT_FSIZE) just above what the trace file holds after
+// the connection fails every later write, so the tag set is loaded and a save would change
+// the tag file.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "tests/faults/fault_fixture.h"
+
+namespace scrivlet::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+const std::string kMessageBox =
+    "Message box: Scrivlet\n"
+    "Faile to read xml file, \n"
+    "please make sure that the file: \n"
+    "ScrivletINI.xml\n"
+    "is in your ..\\Microsoft Visual Studio\\Common\\MSDev98\\Bin\n"
+    "[OK]\n";
+
+// The six tags laid out as no save writes them, so a save cannot leave these bytes.
+const std::string kHandWrittenTags =
+    "<?xml version='1.0' encoding='UTF-8'?>\n"
+    "<!-- laid out by hand -->\n"
+    "<Tags><Tag Val='' Name='General'/><Tag Val='' Name='DocStart'/><Tag Val='' Name='Param'/>"
+    "<Tag Val='' Name='RetVal'/><Tag Val='' Name='SeeAlso'/><Tag Val='' Name='DocEnd'/></Tags>\n";
+
+// Each piece is found in `text` after the one before it.
+::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& pieces) {
+  std::size_t from = 0;
+  for (const auto& piece : pieces) {
+    const auto at = text.find(piece, from);
+    if (at == std::string::npos) {
+      return ::testing::AssertionFailure() << "missing, or out of order: [" << piece << "] in\n" << text;
+    }
+    from = at + piece.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class TraceFileFaults : public StudioFaults {
+ protected:
+  std::string documentLine() const { return std::string(kSignature) + "\r\n"; }
+};
+
+TEST_F(TraceFileFaults, AFolderInItsPlaceFailsEachPointAsTheTraceFailureDoes) {
+  writeTagFile(kHandWrittenTags);
+  std::filesystem::create_directories(traceFile());
+  const auto document = write("func.cpp", documentLine());
+
+  const auto run = studio({"document", document.string(), "--line", "1"});
+
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.status, 1);
+  // Connection: only the "xmlfile: " line reaches the Output window, then the box.
+  EXPECT_EQ(run.err.substr(0, run.err.find(kMessageBox) + kMessageBox.size()),
+            outputLine("init()", std::string("xmlfile: ") + kIdeFolder + "\\ScrivletINI.xml") + kMessageBox);
+  EXPECT_TRUE(inOrder(run.err, {kMessageBox,
+                                outputLine("Scrivlet()", "starting documenting method"),
+                                "studio: command Scrivlet failed: error 70 from Scrivlet: Permission denied\n",
+                                outputLine("save()", "Start"),
+                                outputLine("save()", "Error: Permission denied"),
+                                "studio: BeforeApplicationShutDown failed: error 70 from Scrivlet: "
+                                "Permission denied\n"}));
+  EXPECT_THAT(run.err, Not(HasSubstr("documentCurrentMethod()")));
+  EXPECT_EQ(readBytes(document), documentLine());
+  EXPECT_EQ(readBytes(tagFile()), kHandWrittenTags);
+  EXPECT_TRUE(std::filesystem::is_empty(traceFile()));
+}
+
+class TraceFileFullAfterConnection : public TraceFileFaults {
+ protected:
+  // What the trace file held before the session: any earlier runs' lines.
+  const std::string earlierLines = std::string(64 * 1024 - 2, 'x') + "\r\n";
+
+  void SetUp() override {
+    writeTagFile(kHandWrittenTags);
+    connectionLines = traceOfConnecting();
+    writeBytes(traceFile(), earlierLines);
+  }
+
+  // The bytes that connecting adds to the trace file, from a session that only connects.
+  std::string traceOfConnecting() {
+    const auto run = script("connect\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    auto bytes = readBytes(traceFile());
+    std::filesystem::remove(traceFile());
+    EXPECT_EQ(readBytes(tagFile()), kHandWrittenTags);
+    return bytes;
+  }
+
+  ChildLimits fullAfterConnecting() const {
+    ChildLimits limits;
+    limits.fileSizeLimit = earlierLines.size() + connectionLines.size();
+    return limits;
+  }
+
+  std::string connectionLines;
+};
+
+TEST_F(TraceFileFullAfterConnection, EachPointAfterTheConnectionFailsAsTheTraceFailureDoes) {
+  const auto document = write("func.cpp", documentLine());
+  struct Row {
+    const char* name;
+    std::string session;
+    std::vector<std::string> err;
+  } rows[] = {
+      {"the Scrivlet command",
+       "connect\nopen func.cpp\ncaret 1\ncommand Scrivlet\nwrite\n",
+       {outputLine("Scrivlet()", "starting documenting method"),
+        "session.txt:4: command Scrivlet failed: error 57 from Scrivlet: Device I/O error\n"}},
+      {"the shutdown",
+       "connect\nshutdown\n",
+       {outputLine("save()", "Start"), outputLine("save()", "Error: Device I/O error"),
+        "session.txt:2: BeforeApplicationShutDown failed: error 57 from Scrivlet: "
+        "Device I/O error\n"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    writeBytes(traceFile(), earlierLines);
+
+    const auto run = script(row.session, fullAfterConnecting());
+
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(inOrder(run.err, row.err));
+    EXPECT_THAT(run.err, Not(HasSubstr("Message box")));
+    EXPECT_THAT(run.err, Not(HasSubstr("documentCurrentMethod()")));
+    EXPECT_EQ(readBytes(traceFile()), earlierLines + connectionLines);
+    EXPECT_EQ(readBytes(document), documentLine());
+    EXPECT_EQ(readBytes(tagFile()), kHandWrittenTags);
+  }
+}
+
+TEST_F(TraceFileFullAfterConnection, WithoutTheLimitTheSameSessionsTypeAndSave) {
+  const auto document = write("func.cpp", documentLine());
+
+  const auto run = script("connect\nopen func.cpp\ncaret 1\ncommand Scrivlet\nwrite\nshutdown\n");
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(readBytes(document), documentLine());
+  EXPECT_NE(readBytes(tagFile()), kHandWrittenTags);
+  EXPECT_THAT(readBytes(traceFile()), HasSubstr(earlierLines + connectionLines));
+}
+
+}  // namespace
+}  // namespace scrivlet::testing
