@@ -22,6 +22,7 @@ void parseEachIteration(benchmark::State& state, const String& signature) {
   const auto iterations = static_cast<double>(state.iterations());
   state.counters["trace_lines"] = static_cast<double>(counts.fileLines - linesBefore) / iterations;
   state.counters["code_units"] = static_cast<double>(signature.size());
+  state.SetItemsProcessed(state.iterations());
   state.SetBytesProcessed(state.iterations() *
                           static_cast<std::int64_t>(signature.size() * sizeof(char16_t)));
 }

@@ -1,7 +1,8 @@
 // A trace file that cannot be written, through the studio binary: at connection the tag
 // file's message box, in the Scrivlet command a failure after its first Output line with
-// nothing typed, at shutdown "Start" and "Error: " in the Output window, a failed event
-// and the tag file as it was.
+// nothing typed, in CustomizeDoc the dialog's "Method Start" line, its box and its close,
+// at shutdown "Start" and "Error: " in the Output window, a failed event and the tag file
+// as it was.
 //
 // Two ways that hold for root too: a folder in the trace file's place fails every open from
 // the start; a file size limit (RLIMIT_FSIZE) just above what the trace file holds after
@@ -28,6 +29,13 @@ const std::string kMessageBox =
     "please make sure that the file: \n"
     "ScrivletINI.xml\n"
     "is in your ..\\Microsoft Visual Studio\\Common\\MSDev98\\Bin\n"
+    "[OK]\n";
+
+const std::string kDialogBox =
+    "Message box (critical stop): Error Reading xml file\n"
+    "Failed to read [ScrivletINI.xml] file, \n"
+    "please make sure that the file is in your\n"
+    "[..\\Microsoft Visual Studio\\Common\\MSDev98\\Bin] directory\n"
     "[OK]\n";
 
 // The six tags laid out as no save writes them, so a save cannot leave these bytes.
@@ -78,6 +86,14 @@ TEST_F(TraceFileFaults, AFolderInItsPlaceFailsEachPointAsTheTraceFailureDoes) {
   EXPECT_EQ(readBytes(document), documentLine());
   EXPECT_EQ(readBytes(tagFile()), kHandWrittenTags);
   EXPECT_TRUE(std::filesystem::is_empty(traceFile()));
+
+  const auto customize = script("connect\ncommand CustomizeDoc\n");
+
+  ASSERT_FALSE(customize.timedOut);
+  EXPECT_EQ(customize.status, 0) << customize.err;
+  EXPECT_TRUE(inOrder(customize.err, {kMessageBox, outputLine("initTagsList()", "Method Start"), kDialogBox}));
+  EXPECT_THAT(customize.err, Not(HasSubstr("Method End")));
+  EXPECT_EQ(readBytes(tagFile()), kHandWrittenTags);
 }
 
 class TraceFileFullAfterConnection : public TraceFileFaults {
@@ -115,14 +131,18 @@ TEST_F(TraceFileFullAfterConnection, EachPointAfterTheConnectionFailsAsTheTraceF
   struct Row {
     const char* name;
     std::string session;
+    int status;
     std::vector<std::string> err;
   } rows[] = {
+      // The dialog's own handler shows its box and closes it; the command succeeds.
+      {"the CustomizeDoc command", "connect\ncommand CustomizeDoc\n", 0,
+       {outputLine("initTagsList()", "Method Start"), kDialogBox}},
       {"the Scrivlet command",
-       "connect\nopen func.cpp\ncaret 1\ncommand Scrivlet\nwrite\n",
+       "connect\nopen func.cpp\ncaret 1\ncommand Scrivlet\nwrite\n", 1,
        {outputLine("Scrivlet()", "starting documenting method"),
         "session.txt:4: command Scrivlet failed: error 57 from Scrivlet: Device I/O error\n"}},
       {"the shutdown",
-       "connect\nshutdown\n",
+       "connect\nshutdown\n", 1,
        {outputLine("save()", "Start"), outputLine("save()", "Error: Device I/O error"),
         "session.txt:2: BeforeApplicationShutDown failed: error 57 from Scrivlet: "
         "Device I/O error\n"}},
@@ -134,9 +154,10 @@ TEST_F(TraceFileFullAfterConnection, EachPointAfterTheConnectionFailsAsTheTraceF
     const auto run = script(row.session, fullAfterConnecting());
 
     ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, row.status) << run.err;
     EXPECT_TRUE(inOrder(run.err, row.err));
-    EXPECT_THAT(run.err, Not(HasSubstr("Message box")));
+    EXPECT_THAT(run.err, Not(HasSubstr("Message box: Scrivlet")));
+    EXPECT_THAT(run.err, Not(HasSubstr("Method End")));
     EXPECT_THAT(run.err, Not(HasSubstr("documentCurrentMethod()")));
     EXPECT_EQ(readBytes(traceFile()), earlierLines + connectionLines);
     EXPECT_EQ(readBytes(document), documentLine());
@@ -147,9 +168,13 @@ TEST_F(TraceFileFullAfterConnection, EachPointAfterTheConnectionFailsAsTheTraceF
 TEST_F(TraceFileFullAfterConnection, WithoutTheLimitTheSameSessionsTypeAndSave) {
   const auto document = write("func.cpp", documentLine());
 
-  const auto run = script("connect\nopen func.cpp\ncaret 1\ncommand Scrivlet\nwrite\nshutdown\n");
+  const auto run = script(
+      "connect\ncommand CustomizeDoc\ndialog ok\nopen func.cpp\ncaret 1\ncommand Scrivlet\nwrite\n"
+      "shutdown\n");
 
   EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr(outputLine("initTagsList()", "Method End")));
+  EXPECT_THAT(run.err, Not(HasSubstr("Message box")));
   EXPECT_NE(readBytes(document), documentLine());
   EXPECT_NE(readBytes(tagFile()), kHandWrittenTags);
   EXPECT_THAT(readBytes(traceFile()), HasSubstr(earlierLines + connectionLines));

@@ -52,6 +52,7 @@ DocumentingRun documentInProcess(std::string_view bytes, std::size_t caretLine) 
 
   DocumentingRun run;
   run.before = editor->text();
+  run.caretLine = static_cast<std::size_t>(editor->CurrentLine());
   {
     const Globals globals(app, files);
     try {

@@ -17,12 +17,14 @@ namespace scrivlet::testing {
 
 struct DocumentingRun {
   String before;                 // the editor's text as opened (CRLF breaks)
+  std::size_t caretLine = 0;     // where the caret stood, after the editor clamped it
   String after;                  // and after the command
   std::vector<String> trace;     // lines of C:\AddInLog.txt
   std::optional<Error> failure;  // what the command returned to the IDE, if it failed
 };
 
-// The caret goes to the start of `caretLine` (1-based, any size) before the command.
+// The caret goes to the start of `caretLine` (1-based; beyond the end: the last line)
+// before the command.
 DocumentingRun documentInProcess(std::string_view bytes, std::size_t caretLine);
 
 }  // namespace scrivlet::testing

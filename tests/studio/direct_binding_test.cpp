@@ -13,6 +13,12 @@ namespace {
 
 class DirectBindingTest : public scrivlet::testing::TracedTest {
  protected:
+  // As the IDE unloading the add-in: its commands object holds the application too.
+  void TearDown() override {
+    standin->removeAddIn();
+    TracedTest::TearDown();
+  }
+
   std::ostringstream screen;
   std::shared_ptr<standin::StandinApplication> standin =
       std::make_shared<standin::StandinApplication>(u"C:\\IDE", screen);

@@ -15,6 +15,9 @@ void TracedTest::SetUp() {
 }
 
 void TracedTest::TearDown() {
+  // As an IDE that unloads the add-in: the commands object it was given holds the
+  // application too, and a test that never disconnects would keep both alive.
+  app->addInInfoCommands.reset();
   gApp.reset();
   gDocTags.reset();
   setFileSystemObjectFactory({});

@@ -1,0 +1,165 @@
+// The Scrivlet command as the stand-in runs it (the editor, the six tags loaded from their
+// file, the trace appended to C:\AddInLog.txt on a drive C in a temporary folder), beside
+// the floor that no design keeping this trace can beat: one open-append-close of the trace
+// file per line the command writes, done by a bare loop. command_per_floor is their ratio.
+// And the command over signatures of more and more parameters, to show its growth.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "addin/commands.h"
+#include "addin/mglobal.h"
+#include "bench/null_trace.h"
+#include "diagnostics/file_system.h"
+#include "platform/standin/drive_c.h"
+#include "platform/standin/drive_c_file_system.h"
+#include "platform/standin/installation.h"
+#include "platform/standin/loomtree_libxml2.h"
+#include "platform/standin/standin_application.h"
+#include "platform/standin/text_editor.h"
+#include "tags/c_doc_tags.h"
+#include "tests/support/temp_folder.h"
+
+namespace scrivlet::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view kDocument = "class Pair {\n public:\n  bool func(int nF, int nS);\n};\n";
+constexpr std::size_t kCaretLine = 3;
+
+std::ostream& outputWindow() {
+  static std::ostream discarded(nullptr);  // a pane in memory: nothing reaches a terminal
+  return discarded;
+}
+
+// Drive C in a temporary folder with the installed tag file; gApp, gDocTags and the
+// factories set as the studio sets them.
+class StandinIde {
+ public:
+  StandinIde() : driveC_(folder_.path()) {
+    standin::installIfMissing(driveC_, u"C:\\IDE");
+    setFileSystemObjectFactory(standin::driveCFileSystem(driveC_));
+    setLoomtreeFactory(standin::libxml2Loomtree(driveC_));
+    app_ = std::make_shared<standin::StandinApplication>(u"C:\\IDE", outputWindow());
+    gApp = app_;
+    gDocTags = std::make_shared<CDocTags>();
+    gDocTags->Init();
+  }
+  ~StandinIde() {
+    gApp.reset();
+    gDocTags.reset();
+    setFileSystemObjectFactory({});
+    setLoomtreeFactory({});
+  }
+
+  std::filesystem::path traceFile() const { return folder_.path() / "AddInLog.txt"; }
+
+  void openDocument(std::string_view bytes, std::size_t line) {
+    auto editor = standin::TextEditor::fromBytes(bytes);
+    editor->moveToLine(line);
+    app_->setActiveDocument(editor);
+  }
+
+ private:
+  testing::TempFolder folder_;
+  standin::DriveC driveC_;
+  std::shared_ptr<standin::StandinApplication> app_;
+};
+
+// The trace file's lines, each with its CR LF, as bytes.
+std::vector<std::string> linesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < bytes.size();) {
+    const auto end = bytes.find("\r\n", start);
+    lines.push_back(bytes.substr(start, end + 2 - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+void appendEachLine(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+  for (const auto& line : lines) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+      throw std::runtime_error("cannot append to the trace file");
+    }
+    ::close(fd);
+  }
+}
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_ScrivletCommandOverTraceFloor(benchmark::State& state) {
+  StandinIde ide;
+  std::filesystem::remove(ide.traceFile());
+  ide.openDocument(kDocument, kCaretLine);
+  Commands().Scrivlet();
+  const auto lines = linesOf(testing::readBytes(ide.traceFile()));
+
+  double command = 0;
+  double floor = 0;
+  std::int64_t done = 0;
+  for (auto _ : state) {
+    if (++done % 512 == 0) std::filesystem::remove(ide.traceFile());
+    ide.openDocument(kDocument, kCaretLine);
+    const auto start = Clock::now();
+    Commands().Scrivlet();
+    const auto commandTime = secondsSince(start);
+    const auto floorStart = Clock::now();
+    appendEachLine(ide.traceFile(), lines);
+    const auto floorTime = secondsSince(floorStart);
+    state.SetIterationTime(commandTime);
+    command += commandTime;
+    floor += floorTime;
+  }
+  state.counters["trace_lines"] = static_cast<double>(lines.size());
+  state.counters["floor_us"] = floor / static_cast<double>(done) * 1e6;
+  state.counters["command_per_floor"] = command / floor;
+}
+
+// "void f(int p1, ..., int pN)" documented in memory: the parse, N + 5 header lines typed,
+// one re-indent. The time should grow with N, not with N squared.
+void BM_ScrivletCommandByParameters(benchmark::State& state) {
+  installNullTrace();
+  gDocTags = std::make_shared<CDocTags>();
+  for (const auto* name : {u"General", u"DocStart", u"Param", u"RetVal", u"SeeAlso", u"DocEnd"}) {
+    auto tag = std::make_shared<CTag>();
+    tag->setTagName(name);
+    gDocTags->Tags().Add(tag, name);
+  }
+  std::string signature = "void f(int p1";
+  for (std::int64_t i = 2; i <= state.range(0); ++i) signature += ", int p" + std::to_string(i);
+  signature += ")\n";
+  auto app = std::make_shared<standin::StandinApplication>(u"C:\\IDE", outputWindow());
+  gApp = app;
+  for (auto _ : state) {
+    state.PauseTiming();
+    app->setActiveDocument(standin::TextEditor::fromBytes(signature));
+    state.ResumeTiming();
+    Commands().Scrivlet();
+  }
+  state.SetComplexityN(state.range(0));
+  gApp.reset();
+  gDocTags.reset();
+}
+
+BENCHMARK(BM_ScrivletCommandOverTraceFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrivletCommandByParameters)
+    ->RangeMultiplier(2)
+    ->Range(1024, 32 * 1024 - 8)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+}  // namespace
+}  // namespace scrivlet::bench
