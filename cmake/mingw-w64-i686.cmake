@@ -1,0 +1,21 @@
+# Cross build of the 32-bit Windows DLL with mingw-w64 (i686, win32 thread model, so that
+# nothing but system DLLs and msvcrt is imported).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+
+set(SCRIVLET_MINGW_PREFIX i686-w64-mingw32)
+set(CMAKE_C_COMPILER ${SCRIVLET_MINGW_PREFIX}-gcc)
+set(CMAKE_CXX_COMPILER ${SCRIVLET_MINGW_PREFIX}-g++)
+set(CMAKE_RC_COMPILER ${SCRIVLET_MINGW_PREFIX}-windres)
+set(SCRIVLET_WIDL ${SCRIVLET_MINGW_PREFIX}-widl)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${SCRIVLET_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The C++ runtime is linked in; the DLL and the test programs carry it themselves.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")

@@ -1,0 +1,102 @@
+// Windows only: Win32 and COM code belongs in platform/win32.
+// Scrivlet.dll's entry point and its four exports. Loading the DLL names the module
+// (its file name without extension becomes the source of its errors) and installs the
+// Windows implementations of the add-in's ports; classes are data: one row per class
+// that has a class object.
+
+#include <windows.h>
+
+#include <olectl.h>
+
+#include <algorithm>
+#include <new>
+
+#include "core/error.h"
+#include "core/module_identity.h"
+#include "diagnostics/file_system.h"
+#include "platform/win32/bstr.h"
+#include "platform/win32/class_factory.h"
+#include "platform/win32/com_error.h"
+#include "platform/win32/ds_addin_object.h"
+#include "platform/win32/msxml_loomtree.h"
+#include "platform/win32/registration.h"
+#include "platform/win32/scripting_file_system.h"
+#include "platform/win32/server_module.h"
+#include "platform/win32/win32_message_box.h"
+#include "resources/scrivlet.h"
+#include "tags/loomtree.h"
+#include "tags/message_box.h"
+
+namespace scrivlet::win32 {
+namespace {
+
+struct ServerClass {
+  const CLSID* clsid;
+  CreateFunction create;
+};
+
+const ServerClass kClasses[] = {
+    {&CLSID_DSAddin, &createDSAddin},
+};
+
+String fileBaseName(const std::wstring& path) {
+  const auto name = path.substr(path.find_last_of(L"\\/") + 1);
+  return toString(name.c_str(), std::min(name.size(), name.find_last_of(L'.')));
+}
+
+void attach(HINSTANCE instance) {
+  setServerModule(instance);
+  setModuleIdentity({fileBaseName(serverModulePath()), reinterpret_cast<std::intptr_t>(instance)});
+  setFileSystemObjectFactory(scriptingFileSystem());
+  setLoomtreeFactory(msxmlLoomtree());
+  setMessageBoxHandler(win32MessageBox());
+}
+
+template <class Body>
+HRESULT registrationBarrier(Body&& body) noexcept {
+  try {
+    body();
+    return S_OK;
+  } catch (const Error& error) {
+    return vtableResult(error);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_UNEXPECTED;
+  }
+}
+
+}  // namespace
+}  // namespace scrivlet::win32
+
+namespace win32 = scrivlet::win32;
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason != DLL_PROCESS_ATTACH) return TRUE;
+  DisableThreadLibraryCalls(instance);
+  try {
+    win32::attach(instance);
+    return TRUE;
+  } catch (...) {
+    return FALSE;
+  }
+}
+
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  for (const auto& entry : win32::kClasses) {
+    if (IsEqualCLSID(clsid, *entry.clsid)) return win32::createClassFactory(entry.create, iid, object);
+  }
+  return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+STDAPI DllCanUnloadNow() { return win32::serverInUse() ? S_FALSE : S_OK; }
+
+STDAPI DllRegisterServer() {
+  return win32::registrationBarrier([] { win32::registerServer(win32::serverModulePath()); });
+}
+
+STDAPI DllUnregisterServer() {
+  return win32::registrationBarrier([] { win32::unregisterServer(); });
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Windows only: Win32 and COM code belongs in platform/win32.
+// Loomtree's own errors, source "Loomtree", numbered from vbObjectError + 512 as a COM
+// component numbers its own, the same numbers and texts as the stand-in's library so that
+// both hosts trace the same lines; besides them come the runtime's 5 and 7.
+
+#include <cstdint>
+
+#include "core/error.h"
+
+namespace scrivlet::win32 {
+
+enum LoomtreeErrorNumber : std::int32_t {
+  kLoomtreeNotWellFormed = -2147221504 + 512 + 1,  // not XML, or cut short
+  kLoomtreeEntitiesDeclared,                       // a DOCTYPE (here: any DOCTYPE)
+  kLoomtreeCannotRead,
+  kLoomtreeCannotWrite,                            // the old file is left as it was
+  kLoomtreeNotAnElement,                           // a node that createElement never made
+  kLoomtreeNotAName,                               // an element or value name that XML forbids
+  kLoomtreeNoSuchElement,
+  kLoomtreeNoDocument,                             // nothing loaded, no root set
+  kLoomtreeCannotAppend,                           // a foreign node, or one's own ancestor
+  kLoomtreeCharacterNotAllowed,                    // U+0001, U+FFFE, a lone surrogate, ...
+};
+
+inline Error loomtreeError(LoomtreeErrorNumber number, const String& description) {
+  return Error(number, u"Loomtree", description);
+}
+
+}  // namespace scrivlet::win32

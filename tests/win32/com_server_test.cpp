@@ -1,0 +1,479 @@
+// Scrivlet.dll as the IDE meets it: its class object and DllCanUnloadNow, DSAddin's
+// interfaces and error information, and a connection to an in-process stand-in of the
+// IDE's application that checks the calls by name, the Commands object handed to
+// SetAddInInfo, its errors through IDispatch, and the application's events.
+#include <windows.h>
+
+#include <ole2.h>
+#include <olectl.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/bstr.h"
+#include "platform/win32/com_ptr.h"
+#include "platform/win32/variant.h"
+#include "resources/scrivlet.h"
+#include "tests/win32/fake_host.h"
+#include "tests/win32/win32_test_support.h"
+
+namespace scrivlet::win32::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+using CanUnloadNow = HRESULT(STDAPICALLTYPE*)();
+
+constexpr DISPID kBeforeBuildStart = 1;
+constexpr DISPID kBeforeApplicationShutDown = 3;
+
+struct RaisedError {
+  HRESULT result = S_OK;
+  std::string source;
+  std::string description;
+};
+
+// The thread's error information after a failed vtable call.
+RaisedError lastError(HRESULT result) {
+  RaisedError raised;
+  raised.result = result;
+  ComPtr<IErrorInfo> info;
+  if (GetErrorInfo(0, info.put()) == S_OK && info) {
+    Bstr source, description;
+    info->GetSource(source.put());
+    info->GetDescription(description.put());
+    raised.source = toUtf8(toString(source.get()));
+    raised.description = toUtf8(toString(description.get()));
+  }
+  return raised;
+}
+
+// A call by name as the IDE makes it, with what came back.
+struct Outcome {
+  HRESULT result = E_FAIL;
+  Variant value;
+  WORD code = 0;
+  SCODE scode = 0;
+  std::string source;
+  std::string description;
+};
+
+Outcome invoke(IDispatch* object, const wchar_t* name, WORD flags, std::vector<VARIANT*> arguments = {}) {
+  Outcome outcome;
+  DISPID id = DISPID_UNKNOWN;
+  auto* names = const_cast<LPOLESTR>(name);
+  outcome.result = object->GetIDsOfNames(IID_NULL, &names, 1, LOCALE_USER_DEFAULT, &id);
+  if (FAILED(outcome.result)) return outcome;
+  std::vector<VARIANTARG> reversed(arguments.size());
+  for (std::size_t i = 0; i < arguments.size(); ++i) reversed[i] = *arguments[arguments.size() - 1 - i];
+  DISPID named = DISPID_PROPERTYPUT;
+  const bool put = flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF);
+  DISPPARAMS parameters{reversed.data(), put ? &named : nullptr, static_cast<UINT>(reversed.size()), put ? 1u : 0u};
+  EXCEPINFO exception{};
+  outcome.result = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, outcome.value.put(),
+                                  &exception, nullptr);
+  if (exception.pfnDeferredFillIn) exception.pfnDeferredFillIn(&exception);
+  outcome.code = exception.wCode;
+  outcome.scode = exception.scode;
+  outcome.source = toUtf8(toString(exception.bstrSource));
+  outcome.description = toUtf8(toString(exception.bstrDescription));
+  SysFreeString(exception.bstrSource);
+  SysFreeString(exception.bstrDescription);
+  SysFreeString(exception.bstrHelpFile);
+  return outcome;
+}
+
+ComPtr<IUnknown> identity(IUnknown* object) {
+  ComPtr<IUnknown> unknown;
+  if (object) object->QueryInterface(IID_IUnknown, unknown.putVoid());
+  return unknown;
+}
+
+class ComServer : public ::testing::Test {
+ protected:
+  static void (*exported(const char* name))() {
+    return reinterpret_cast<void (*)()>(GetProcAddress(module, name));
+  }
+
+  static void SetUpTestSuite() {
+    module = LoadLibraryW(scrivletDllPath().c_str());
+    getClassObject = reinterpret_cast<GetClassObject>(exported("DllGetClassObject"));
+    canUnloadNow = reinterpret_cast<CanUnloadNow>(exported("DllCanUnloadNow"));
+  }
+
+  void SetUp() override {
+    ASSERT_NE(getClassObject, nullptr);
+    ASSERT_NE(canUnloadNow, nullptr);
+  }
+
+  static ComPtr<IClassFactory> factory() {
+    ComPtr<IClassFactory> made;
+    EXPECT_EQ(getClassObject(CLSID_DSAddin, IID_IClassFactory, made.putVoid()), S_OK);
+    return made;
+  }
+
+  static ComPtr<IDSAddIn> newAddin() {
+    ComPtr<IDSAddIn> addin;
+    if (auto classObject = factory()) {
+      EXPECT_EQ(classObject->CreateInstance(nullptr, IID_IDSAddIn, addin.putVoid()), S_OK);
+    }
+    return addin;
+  }
+
+  static HMODULE module;
+  static GetClassObject getClassObject;
+  static CanUnloadNow canUnloadNow;
+};
+
+HMODULE ComServer::module = nullptr;
+GetClassObject ComServer::getClassObject = nullptr;
+CanUnloadNow ComServer::canUnloadNow = nullptr;
+
+TEST_F(ComServer, HasAClassObjectForDSAddinAlone) {
+  const struct {
+    const char* name;
+    CLSID clsid;
+    IID iid;
+    HRESULT expected;
+  } rows[] = {
+      {"DSAddin, IClassFactory", CLSID_DSAddin, IID_IClassFactory, S_OK},
+      {"DSAddin, IUnknown", CLSID_DSAddin, IID_IUnknown, S_OK},
+      {"DSAddin, IDispatch", CLSID_DSAddin, IID_IDispatch, E_NOINTERFACE},
+      {"Commands", CLSID_Commands, IID_IClassFactory, CLASS_E_CLASSNOTAVAILABLE},
+      {"the type library's identity", LIBID_Scrivlet, IID_IClassFactory, CLASS_E_CLASSNOTAVAILABLE},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ComPtr<IUnknown> classObject;
+    EXPECT_EQ(getClassObject(row.clsid, row.iid, classObject.putVoid()), row.expected);
+    EXPECT_EQ(static_cast<bool>(classObject), row.expected == S_OK);
+  }
+}
+
+TEST_F(ComServer, ClassObjectRefusesAggregationAndUnknownInterfaces) {
+  auto classObject = factory();
+  ASSERT_TRUE(classObject);
+  ComPtr<IUnknown> made;
+  ComPtr<IUnknown> outer = identity(classObject.get());
+  EXPECT_EQ(classObject->CreateInstance(outer.get(), IID_IUnknown, made.putVoid()), CLASS_E_NOAGGREGATION);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(classObject->CreateInstance(nullptr, IID_IClassFactory, made.putVoid()), E_NOINTERFACE);
+  EXPECT_FALSE(made);
+}
+
+TEST_F(ComServer, CanUnloadOnlyWithoutObjectsAndLocks) {
+  ASSERT_EQ(canUnloadNow(), S_OK) << "an earlier test left an object behind";
+  auto classObject = factory();
+  EXPECT_EQ(canUnloadNow(), S_FALSE) << "the class object lives";
+  classObject->LockServer(TRUE);
+  classObject.reset();
+  EXPECT_EQ(canUnloadNow(), S_FALSE) << "locked";
+  factory()->LockServer(FALSE);
+  EXPECT_EQ(canUnloadNow(), S_OK);
+  auto addin = newAddin();
+  EXPECT_EQ(canUnloadNow(), S_FALSE) << "a DSAddin lives";
+  addin.reset();
+  EXPECT_EQ(canUnloadNow(), S_OK);
+}
+
+TEST_F(ComServer, DSAddinAnswersItsInterfaces) {
+  auto addin = newAddin();
+  ASSERT_TRUE(addin);
+  const struct {
+    const char* name;
+    IID iid;
+    bool answered;
+  } rows[] = {
+      {"IUnknown", IID_IUnknown, true},           {"IDSAddIn", IID_IDSAddIn, true},
+      {"IDispatch", IID_IDispatch, true},         {"_DSAddin", IID__DSAddin, true},
+      {"ISupportErrorInfo", IID_ISupportErrorInfo, true},
+      {"_Commands", IID__Commands, false},        {"IClassFactory", IID_IClassFactory, false},
+      {"IConnectionPointContainer", IID_IConnectionPointContainer, false},
+  };
+  const auto self = identity(addin.get());
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ComPtr<IUnknown> answer;
+    EXPECT_EQ(addin->QueryInterface(row.iid, answer.putVoid()), row.answered ? S_OK : E_NOINTERFACE);
+    EXPECT_EQ(static_cast<bool>(answer), row.answered);
+    if (answer) {
+      EXPECT_EQ(identity(answer.get()).get(), self.get()) << "one object";
+    }
+  }
+}
+
+TEST_F(ComServer, DSAddinSupportsErrorInfoForItsOwnInterfaces) {
+  auto support = newAddin().query<ISupportErrorInfo>(IID_ISupportErrorInfo);
+  ASSERT_TRUE(support);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IDSAddIn), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID__DSAddin), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID__Commands), S_FALSE);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IClassFactory), S_FALSE);
+}
+
+TEST_F(ComServer, DescriptionReadsAsTheEmptyText) {
+  auto addin = newAddin();
+  auto dual = addin.query<_DSAddin>(IID__DSAddin);
+  ASSERT_TRUE(dual);
+  Variant description;
+  ASSERT_EQ(dual->get_Description(description.put()), S_OK);
+  EXPECT_EQ(V_VT(description.get()), VT_BSTR);
+  EXPECT_EQ(asString(*description), u"");
+
+  const auto byName = invoke(dual.get(), L"Description", DISPATCH_PROPERTYGET);
+  ASSERT_EQ(byName.result, S_OK);
+  EXPECT_EQ(V_VT(&*byName.value), VT_BSTR);
+  EXPECT_EQ(asString(*byName.value), u"");
+  EXPECT_EQ(invoke(dual.get(), L"Nothing", DISPATCH_PROPERTYGET).result, DISP_E_UNKNOWNNAME);
+}
+
+TEST_F(ComServer, AConnectionWithoutApplicationFailsWithErrorInfo) {
+  auto addin = newAddin();
+  VARIANT_BOOL connected = VARIANT_TRUE;
+  const auto raised = lastError(addin->OnConnection(nullptr, VARIANT_TRUE, 7, &connected));
+  EXPECT_EQ(raised.result, static_cast<HRESULT>(0x800A005B)) << "error 91";
+  EXPECT_EQ(raised.source, "Scrivlet");
+  EXPECT_EQ(raised.description, "Object variable or With block variable not set");
+  EXPECT_EQ(connected, VARIANT_FALSE);
+}
+
+// An add-in connected to a stand-in application whose program folder holds the tag file.
+class Connected : public ComServer {
+ protected:
+  void SetUp() override {
+    ComServer::SetUp();
+    writeBytes(folder.file(L"ScrivletINI.xml"), kSixTags);
+    app = FakeApplication::create(folder.path());
+    addin = newAddin();
+    ASSERT_TRUE(addin);
+  }
+
+  void TearDown() override {
+    if (connected) {
+      EXPECT_EQ(addin->OnDisconnection(VARIANT_FALSE), S_OK);
+    }
+    addin.reset();
+    app->commands.reset();
+    EXPECT_EQ(canUnloadNow(), S_OK) << "the test left an object of the DLL alive";
+  }
+
+  HRESULT connect(VARIANT_BOOL firstTime, LONG cookie) {
+    VARIANT_BOOL result = VARIANT_FALSE;
+    const HRESULT outcome = addin->OnConnection(app->dispatch(), firstTime, cookie, &result);
+    connected = outcome == S_OK;
+    if (connected) {
+      EXPECT_EQ(result, VARIANT_TRUE);
+    }
+    return outcome;
+  }
+
+  static std::string traceFile() { return readBytes(L"C:\\AddInLog.txt"); }
+
+  static constexpr const char* kSixTags =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tags>\n"
+      "  <Tag Name=\"General\" Val=\"\"/>\n  <Tag Name=\"DocStart\" Val=\"/**\"/>\n"
+      "  <Tag Name=\"Param\" Val=\"&#9;@param \"/>\n  <Tag Name=\"RetVal\" Val=\"\"/>\n"
+      "  <Tag Name=\"SeeAlso\" Val=\"\"/>\n  <Tag Name=\"DocEnd\" Val=\"*/\"/>\n</Tags>\n";
+
+  ScratchFolder folder;
+  ComPtr<FakeApplication> app;
+  ComPtr<IDSAddIn> addin;
+  bool connected = false;
+};
+
+TEST_F(Connected, RegistersTheCommandsAndTheirButtonsOnTheFirstConnection) {
+  ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
+  const std::vector<std::string> expected = {
+      "Advise",
+      "get Debugger",
+      "call SetAddInInfo 1 2 7",
+      "call AddCommand Scrivlet\nScrivlet Util\nScrivlet Util\nScrivlet Util|Scrivlet 0 7",
+      "call AddCommand CustomizeDoc\nCustomize Documentation\nCustomize Documentation\n"
+      "Customize Documentation|CustomizeDoc 1 7",
+      "call AddCommandBarButton 1 Scrivlet 7",
+      "call AddCommandBarButton 1 CustomizeDoc 7",
+  };
+  ASSERT_GE(app->calls.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(app->calls.begin(), app->calls.begin() + expected.size()), expected);
+  EXPECT_EQ(app->addInInfoHandle, static_cast<LONG>(reinterpret_cast<INT_PTR>(module)));
+  EXPECT_TRUE(app->commands);
+  EXPECT_EQ(app->sinkCount(), 1u);
+}
+
+TEST_F(Connected, OtherFirstTimeFlagsAddNoButtons) {
+  for (const VARIANT_BOOL firstTime : {VARIANT_BOOL{0}, VARIANT_BOOL{1}}) {
+    SCOPED_TRACE(firstTime);
+    app->calls.clear();
+    ASSERT_EQ(connect(firstTime, 40), S_OK);
+    EXPECT_EQ(std::count(app->calls.begin(), app->calls.end(), "call AddCommandBarButton 1 Scrivlet 40") +
+                  std::count(app->calls.begin(), app->calls.end(), "call AddCommandBarButton 1 CustomizeDoc 40"),
+              0);
+    EXPECT_EQ(std::count_if(app->calls.begin(), app->calls.end(),
+                            [](const std::string& call) { return call.rfind("call AddCommand ", 0) == 0; }),
+              2);
+    ASSERT_EQ(addin->OnDisconnection(VARIANT_FALSE), S_OK);
+    connected = false;
+  }
+}
+
+TEST_F(Connected, ACookieBeyondSixteenBitsFailsWithTheOverflowError) {
+  const auto raised = lastError(connect(VARIANT_TRUE, 40000));
+  EXPECT_EQ(raised.result, static_cast<HRESULT>(0x800A0006));
+  EXPECT_EQ(raised.source, "Scrivlet");
+  EXPECT_EQ(raised.description, "Overflow");
+  EXPECT_THAT(app->calls, ElementsAre("Advise", "get Debugger")) << "nothing registered, no tag set loaded";
+  EXPECT_FALSE(app->commands);
+  EXPECT_EQ(addin->OnDisconnection(VARIANT_FALSE), S_OK);
+  EXPECT_EQ(app->sinkCount(), 0u);
+}
+
+TEST_F(Connected, LoadingTheTagSetTracesToTheOutputWindowAndTheTraceFile) {
+  const auto before = traceFile();
+  ASSERT_EQ(connect(VARIANT_FALSE, 7), S_OK);
+  const std::wstring expected[] = {
+      L"Method: init()     Message: xmlfile: " + folder.file(L"ScrivletINI.xml"),
+      L"Method: initTags()     Message: staring to load tags",
+      L"Method: initTags()     Message: Current tag: General",
+      L"Method: initTags()     Message: Current tag: DocStart",
+      L"Method: initTags()     Message: Current tag: Param",
+      L"Method: initTags()     Message: Current tag: RetVal",
+      L"Method: initTags()     Message: Current tag: SeeAlso",
+      L"Method: initTags()     Message: Current tag: DocEnd",
+  };
+  EXPECT_THAT(app->output, ElementsAreArray(expected));
+  std::string appended;
+  for (const auto& line : expected) appended += narrow(line) + "\r\n";
+  const auto after = traceFile();
+  ASSERT_GE(after.size(), before.size());
+  EXPECT_EQ(after.substr(0, before.size()), before) << "the trace file is only appended to";
+  EXPECT_EQ(after.substr(before.size()), appended);
+}
+
+TEST_F(Connected, CommandsAreCalledByNameOnTheObjectGivenToSetAddInInfo) {
+  ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
+  ASSERT_TRUE(app->commands);
+  const auto traced = app->output.size();
+
+  auto scrivlet = invoke(app->commands.get(), L"Scrivlet", DISPATCH_METHOD);
+  EXPECT_EQ(scrivlet.result, S_OK);
+  EXPECT_EQ(app->output.size(), traced) << "no document, nothing traced";
+
+  auto hasDocument = invoke(app->commands.get(), L"hasActiveDocument", DISPATCH_METHOD);
+  ASSERT_EQ(hasDocument.result, S_OK);
+  EXPECT_EQ(V_VT(&*hasDocument.value), VT_BOOL);
+  EXPECT_EQ(V_BOOL(&*hasDocument.value), VARIANT_FALSE);
+  app->activeDocument = ComPtr<IDispatch>(FakeDispatch::create()->dispatch());
+  hasDocument = invoke(app->commands.get(), L"hasActiveDocument", DISPATCH_METHOD);
+  EXPECT_EQ(V_BOOL(&*hasDocument.value), VARIANT_TRUE);
+  app->activeDocument.reset();
+
+  EXPECT_EQ(invoke(app->commands.get(), L"Description", DISPATCH_METHOD).result, DISP_E_UNKNOWNNAME);
+}
+
+TEST_F(Connected, ACommandThatFailsComesBackAsAnException) {
+  ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
+  const auto customize = invoke(app->commands.get(), L"CustomizeDoc", DISPATCH_METHOD);
+  EXPECT_EQ(customize.result, DISP_E_EXCEPTION);
+  EXPECT_EQ(customize.code, 429) << "the dialog has no window yet";
+  EXPECT_EQ(customize.scode, 0);
+  EXPECT_EQ(customize.source, "Scrivlet");
+  EXPECT_EQ(customize.description, "ActiveX component can't create object");
+
+  auto commands = app->commands.query<_Commands>(IID__Commands);
+  ASSERT_TRUE(commands);
+  const auto raised = lastError(commands->CustomizeDoc());
+  EXPECT_EQ(raised.result, static_cast<HRESULT>(0x800A01AD));
+  EXPECT_EQ(raised.source, "Scrivlet");
+  EXPECT_EQ(raised.description, "ActiveX component can't create object");
+  auto support = app->commands.query<ISupportErrorInfo>(IID_ISupportErrorInfo);
+  ASSERT_TRUE(support);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID__Commands), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IDSAddIn), S_FALSE);
+}
+
+TEST_F(Connected, CommandsHoldsTheApplicationAndTheDebugger) {
+  ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
+  const auto application = invoke(app->commands.get(), L"m_app", DISPATCH_PROPERTYGET);
+  ASSERT_EQ(application.result, S_OK);
+  ASSERT_EQ(V_VT(&*application.value), VT_DISPATCH);
+  EXPECT_EQ(identity(V_DISPATCH(&*application.value)).get(), identity(app->dispatch()).get());
+  const auto debugger = invoke(app->commands.get(), L"m_debugger", DISPATCH_PROPERTYGET);
+  ASSERT_EQ(debugger.result, S_OK);
+  EXPECT_EQ(identity(V_DISPATCH(&*debugger.value)).get(), identity(app->debugger->dispatch()).get());
+}
+
+TEST_F(Connected, AssigningTheApplicationMovesTheSubscription) {
+  ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
+  ASSERT_EQ(app->sinkCount(), 1u);
+  EXPECT_EQ(invoke(app->commands.get(), L"m_app", DISPATCH_PROPERTYPUTREF, {Variant::dispatch(nullptr).get()}).result,
+            S_OK);
+  EXPECT_EQ(app->sinkCount(), 0u);
+  const auto nothing = invoke(app->commands.get(), L"m_app", DISPATCH_PROPERTYGET);
+  EXPECT_EQ(V_DISPATCH(&*nothing.value), nullptr);
+
+  auto other = FakeApplication::create(folder.path());
+  EXPECT_EQ(invoke(app->commands.get(), L"m_app", DISPATCH_PROPERTYPUTREF, {Variant::dispatch(other->dispatch()).get()})
+                .result,
+            S_OK);
+  EXPECT_EQ(other->sinkCount(), 1u);
+  EXPECT_EQ(invoke(app->commands.get(), L"m_app", DISPATCH_PROPERTYPUTREF, {Variant::dispatch(nullptr).get()}).result,
+            S_OK);
+  EXPECT_EQ(other->sinkCount(), 0u);
+}
+
+TEST_F(Connected, ShutdownSavesTheTagSetAndOtherEventsDoNothing) {
+  ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
+  writeBytes(folder.file(L"ScrivletINI.xml"), "<Tags/>");
+  EXPECT_EQ(app->fire(kBeforeBuildStart), S_OK);
+  EXPECT_EQ(app->fire(2), S_OK) << "an event Scrivlet does not handle";
+  EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), "<Tags/>");
+
+  EXPECT_EQ(app->fire(kBeforeApplicationShutDown), S_OK);
+  EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), kSixTags);
+  EXPECT_EQ(folder.folderEntries(), L"ScrivletINI.xml") << "no file left beside it";
+}
+
+TEST_F(Connected, AFailingEventHandlerComesBackAsAnException) {
+  ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
+  const struct {
+    const char* name;
+    Error failure;
+    WORD code;
+    SCODE scode;
+  } rows[] = {
+      {"a numbered error", Error(1234, u"FakeIDE", u"output window closed"), 1234, 0},
+      {"an HRESULT", Error(E_ACCESSDENIED, u"FakeIDE", u"denied"), 0, E_ACCESSDENIED},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    app->outputFailure = row.failure;
+    EXCEPINFO exception{};
+    EXPECT_EQ(app->fire(kBeforeApplicationShutDown, &exception), DISP_E_EXCEPTION);
+    EXPECT_EQ(exception.wCode, row.code);
+    EXPECT_EQ(exception.scode, row.scode);
+    EXPECT_EQ(toString(exception.bstrSource), row.failure.source());
+    EXPECT_EQ(toString(exception.bstrDescription), row.failure.description());
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+  }
+  app->outputFailure.reset();
+}
+
+TEST_F(Connected, DisconnectionEndsTheSubscription) {
+  ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
+  ASSERT_EQ(addin->OnDisconnection(VARIANT_TRUE), S_OK);
+  connected = false;
+  EXPECT_EQ(app->sinkCount(), 0u);
+  EXPECT_EQ(app->calls.back(), "Unadvise");
+  EXPECT_EQ(app->fire(kBeforeApplicationShutDown), S_OK) << "no sink is left to call";
+}
+
+}  // namespace
+}  // namespace scrivlet::win32::testing

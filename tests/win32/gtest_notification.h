@@ -1,0 +1,28 @@
+#pragma once
+// Built into GoogleTest for the Windows test programs: the win32 thread model's C++
+// library has no std::mutex, which GoogleTest's Notification (used only by its own
+// threading tests) is made of; this one waits on a Windows event instead.
+
+#include <windows.h>
+
+#define GTEST_HAS_NOTIFICATION_ 1
+
+namespace testing {
+namespace internal {
+
+class Notification {
+ public:
+  Notification() : event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  Notification(const Notification&) = delete;
+  Notification& operator=(const Notification&) = delete;
+  ~Notification() { CloseHandle(event_); }
+
+  void Notify() { SetEvent(event_); }
+  void WaitForNotification() { WaitForSingleObject(event_, INFINITE); }
+
+ private:
+  HANDLE event_;
+};
+
+}  // namespace internal
+}  // namespace testing

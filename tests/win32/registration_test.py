@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""regsvr32 and regsvr32 /u on Scrivlet.dll in the Wine test prefix: the entries are in the
+registry (read with `wine reg query`), the class and type library work from there, and
+unregistering removes all of it, twice over without complaint. A registration found at the
+start (other tests of the prefix rely on it) is made again at the end.
+
+    registration_test.py WINE DLL REGISTERED_SERVER_TEST_EXE
+"""
+
+import subprocess
+import sys
+import tempfile
+import unittest
+
+WINE, DLL, REGISTERED_SERVER_TEST = sys.argv[1:4]
+
+ADDIN = r"{82304381-4B72-4F0C-8CE5-62C5F68620E9}"
+COMMANDS = r"{C6DEE500-1762-4B3D-8236-73730A9EF7D0}"
+LIBRARY = r"{A85AFB68-1AAB-4A5F-8126-6B0680B81F1A}"
+ADDINS_KEY = r"HKCU\Software\Microsoft\DevStudio\6.0\AddIns\Scrivlet.DSAddin"
+
+KEYS = [
+    "HKCR\\CLSID\\" + ADDIN,
+    "HKCR\\CLSID\\" + COMMANDS,
+    r"HKCR\Scrivlet.DSAddin",
+    "HKCR\\TypeLib\\" + LIBRARY,
+    r"HKCR\Interface\{8DDA44B0-8347-4AFF-8165-E6DD1B7E6AAD}",
+    r"HKCR\Interface\{7DC6FA66-0059-497E-A12C-6B03F8439DB0}",
+    ADDINS_KEY,
+]
+
+
+def wine(*arguments):
+    """Runs a Windows program; its output goes through files, not pipes, since the wine
+    server and services it starts keep inherited pipes open for seconds after it ends."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        done = subprocess.run([WINE, *arguments], stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+        out.seek(0)
+        err.seek(0)
+        return subprocess.CompletedProcess(done.args, done.returncode,
+                                           out.read().decode(errors="replace"),
+                                           err.read().decode(errors="replace"))
+
+
+def values(key):
+    """The values of `key` alone, {name: data}; None when the key is absent."""
+    queried = wine("reg", "query", key)
+    if queried.returncode != 0:
+        return None
+    found = {}
+    for line in queried.stdout.splitlines():
+        parts = line.strip().split(None, 2)
+        if len(parts) >= 2 and parts[1].startswith("REG_"):
+            found[parts[0]] = parts[2] if len(parts) == 3 else ""
+    return found
+
+
+def windows_path(unix_path):
+    return wine("winepath", "-w", unix_path).stdout.strip()
+
+
+class Registration(unittest.TestCase):
+    def setUp(self):
+        self.was_registered = values("HKCR\\CLSID\\" + ADDIN) is not None
+
+    def tearDown(self):
+        if self.was_registered:
+            wine("regsvr32", "/s", DLL)
+
+    def test_register_then_unregister(self):
+        dll = windows_path(DLL)
+        self.assertEqual(wine("regsvr32", "/s", DLL).returncode, 0, "regsvr32")
+
+        expected = {
+            "HKCR\\CLSID\\" + ADDIN: {"(Default)": "Scrivlet.DSAddin"},
+            "HKCR\\CLSID\\" + ADDIN + r"\InprocServer32": {"(Default)": dll, "ThreadingModel": "Apartment"},
+            "HKCR\\CLSID\\" + ADDIN + r"\ProgID": {"(Default)": "Scrivlet.DSAddin"},
+            "HKCR\\CLSID\\" + ADDIN + r"\TypeLib": {"(Default)": LIBRARY},
+            "HKCR\\CLSID\\" + ADDIN + r"\Version": {"(Default)": "2.0"},
+            r"HKCR\Scrivlet.DSAddin\CLSID": {"(Default)": ADDIN},
+            "HKCR\\CLSID\\" + COMMANDS + r"\TypeLib": {"(Default)": LIBRARY},
+            "HKCR\\TypeLib\\" + LIBRARY + r"\2.0": {"(Default)": "Add-in"},
+            "HKCR\\TypeLib\\" + LIBRARY + r"\2.0\409\win32": {"(Default)": dll},
+            ADDINS_KEY: {"(Default)": "1", "DisplayName": "Scrivlet", "Filename": dll},
+        }
+        for key, wanted in expected.items():
+            with self.subTest(key=key):
+                found = values(key)
+                self.assertIsNotNone(found, "missing")
+                for name, data in wanted.items():
+                    self.assertEqual(found.get(name), data, name)
+        self.assertTrue(values(ADDINS_KEY).get("Description"), "the add-in has a description")
+        self.assertIsNone(values("HKCR\\CLSID\\" + COMMANDS + r"\InprocServer32"),
+                          "clients cannot create Commands")
+        self.assertIsNone(values(r"HKCR\Interface\{C0002F81-AE2E-11CF-AD07-00A0C9034965}"),
+                          "IDSAddIn stays the IDE's to register")
+
+        server = wine(REGISTERED_SERVER_TEST)
+        self.assertEqual(server.returncode, 0, server.stdout + server.stderr)
+
+        self.assertEqual(wine("regsvr32", "/s", "/u", DLL).returncode, 0, "regsvr32 /u")
+        for key in KEYS:
+            with self.subTest(gone=key):
+                self.assertIsNone(values(key))
+        self.assertEqual(wine("regsvr32", "/s", "/u", DLL).returncode, 0, "a second regsvr32 /u")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)

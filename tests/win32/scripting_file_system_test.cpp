@@ -1,0 +1,79 @@
+// The trace file's FileSystemObject over "Scripting.FileSystemObject": each line appended
+// with CR LF to a file created when missing, across objects, and the runtime's failures
+// coming back as errors.
+#include "platform/win32/scripting_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include "core/error.h"
+#include "platform/win32/bstr.h"
+#include "tests/win32/win32_test_support.h"
+
+namespace scrivlet::win32::testing {
+namespace {
+
+class ScriptingFileSystem : public ::testing::Test {
+ protected:
+  void SetUp() override { setFileSystemObjectFactory(scriptingFileSystem()); }
+  void TearDown() override { setFileSystemObjectFactory({}); }
+
+  static void append(const String& path, const String& line) {
+    auto stream = createFileSystemObject()->OpenTextFile(path, kForAppending, true, kTristateFalse);
+    stream->WriteLine(line);
+    stream->Close();
+  }
+
+  ScratchFolder folder;
+};
+
+TEST_F(ScriptingFileSystem, AppendsEachLineWithCrLfToAFileItCreates) {
+  const auto path = folder.fileText(L"AddInLog.txt");
+  append(path, u"Method: init()     Message: xmlfile: C:\\X\\ScrivletINI.xml");
+  EXPECT_EQ(readBytes(folder.file(L"AddInLog.txt")), "Method: init()     Message: xmlfile: C:\\X\\ScrivletINI.xml\r\n");
+  append(path, u"");
+  append(path, u"two\r\nlines");
+  EXPECT_EQ(readBytes(folder.file(L"AddInLog.txt")),
+            "Method: init()     Message: xmlfile: C:\\X\\ScrivletINI.xml\r\n\r\ntwo\r\nlines\r\n");
+}
+
+TEST_F(ScriptingFileSystem, OneStreamTakesSeveralLines) {
+  auto stream = createFileSystemObject()->OpenTextFile(folder.fileText(L"log.txt"), kForAppending, true, kTristateFalse);
+  stream->WriteLine(u"a");
+  stream->WriteLine(u"b");
+  stream->Close();
+  EXPECT_EQ(readBytes(folder.file(L"log.txt")), "a\r\nb\r\n");
+}
+
+TEST_F(ScriptingFileSystem, WritesAsciiAsTheSystemCodePageHasIt) {
+  append(folder.fileText(L"log.txt"), u"plain ASCII ~ 09");
+  EXPECT_EQ(readBytes(folder.file(L"log.txt")), "plain ASCII ~ 09\r\n");
+}
+
+// The runtime raises its errors as FACILITY_CONTROL HRESULTs; they read as the numbers and
+// texts the stand-in raises (Wine's runtime gives no text: the runtime's own is used).
+TEST_F(ScriptingFileSystem, FailuresComeBackAsTheRuntimesErrors) {
+  const struct {
+    const char* name;
+    std::wstring path;
+    std::int32_t number;
+    String description;
+  } rows[] = {
+      {"a missing folder", folder.file(L"missing\\log.txt"), 76, u"Path not found"},
+      {"a folder in the way", folder.path(), 70, u"Permission denied"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    try {
+      append(toString(row.path.c_str(), row.path.size()), u"x");
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.number(), row.number);
+      EXPECT_EQ(error.description(), row.description);
+      EXPECT_FALSE(error.source().empty());
+    }
+  }
+  EXPECT_FALSE(fileExists(folder.file(L"missing")));
+}
+
+}  // namespace
+}  // namespace scrivlet::win32::testing
