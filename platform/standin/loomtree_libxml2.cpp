@@ -376,19 +376,24 @@ class Parser final : public LoomtreeParser {
 
   void loadFile(const String& path, const std::int32_t&) override {
     root_ = parseTree(readWholeFile(driveC_.hostPath(path), path), path);
+    found_.reset();
   }
 
   std::shared_ptr<LoomtreeNode> getElement(const String& name) override {
     if (!root_) throw loomtreeError(kLoomtreeNoDocument, u"No document is loaded");
-    auto hit = Node::find(root_, name);
-    if (!hit) throw loomtreeError(kLoomtreeNoSuchElement, u"The document has no element " + name);
-    return hit;
+    if (!found_ || found_->getText() != name) {
+      auto hit = Node::find(root_, name);
+      if (!hit) throw loomtreeError(kLoomtreeNoSuchElement, u"The document has no element " + name);
+      found_ = std::move(hit);
+    }
+    return found_;
   }
 
   void setRoot(const std::shared_ptr<LoomtreeNode>& node) override {
     auto root = std::dynamic_pointer_cast<Node>(node);
     if (!root) throw loomtreeError(kLoomtreeCannotAppend, u"The root is not a Loomtree node");
     root_ = std::move(root);
+    found_.reset();
   }
 
   void saveFile(const String& path) override {
@@ -420,6 +425,10 @@ class Parser final : public LoomtreeParser {
 
   DriveC driveC_;
   std::shared_ptr<Node> root_;
+  // The element getElement found last, kept while it has that name: the tag set asks for
+  // "Tags" once per child, and searching from the root each time would cost every element
+  // in front of it each time.
+  std::shared_ptr<Node> found_;
 };
 
 }  // namespace

@@ -206,5 +206,25 @@ TEST_F(ScaleStudio, AHundredThousandLineFileThroughTheStudio) {
   EXPECT_THAT(readBytes(traceFile()), HasSubstr(toUtf8(traced(u"extractMethodText()", u"Error: Overflow"))));
 }
 
+// The tag set asks for "Tags" once per child; behind 600,000 other elements that must not
+// cost a search through them each time (the child's timeout bounds it).
+TEST_F(ScaleStudio, ThirtyThousandTagsBehindSixHundredThousandElementsLoad) {
+  std::string bytes = "<?xml version=\"1.0\"?>\n<Settings>";
+  for (int i = 0; i < 600000; ++i) bytes += "<j/>";
+  bytes += "<Tags>";
+  for (int i = 1; i <= 30000; ++i) bytes += "<Tag Name=\"T" + std::to_string(i) + "\" Val=\"\"/>";
+  bytes += "</Tags></Settings>\n";
+  writeTagFile(bytes);
+  ChildLimits limits;
+  limits.timeout = std::chrono::seconds(90);
+
+  const auto run = script("connect\nshutdown\ndisconnect\n", limits);
+
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.status, 0) << run.err.substr(0, 1000);
+  EXPECT_THAT(readBytes(traceFile()), HasSubstr("Current tag: T30000\r\n"));
+  EXPECT_THAT(readBytes(traceFile()), HasSubstr("Children Number: 30000\r\n"));
+}
+
 }  // namespace
 }  // namespace scrivlet::testing

@@ -164,6 +164,26 @@ TEST_F(LibxmlLoomtree, GetElementGivesTheSameElementEachTime) {
   EXPECT_EQ(errorNumberOf([] { createLoomtreeParser()->getElement(u"Tags"); }), kLoomtreeNoDocument);
 }
 
+// getElement keeps the element it found (the tag set asks once per child), but only for the
+// tree it was found in and while the element keeps its name.
+TEST_F(LibxmlLoomtree, GetElementFindsTheElementOfTheTreeHeldNow) {
+  writeBytes(file(), "<Tags><Tag Name=\"A\"/></Tags>");
+  auto parser = loaded();
+  const auto first = parser->getElement(u"Tags");
+  writeBytes(file(), "<Tags><Tag Name=\"B\"/><Tag Name=\"C\"/></Tags>");
+  parser->loadFile(String(kFile), -1);
+  EXPECT_NE(parser->getElement(u"Tags"), first);
+  EXPECT_EQ(parser->getElement(u"Tags")->childCount(), 2);
+
+  auto root = createLoomtreeNode();
+  root->createElement(kLoomtreeElement, u"Tags");
+  parser->setRoot(root);
+  EXPECT_EQ(parser->getElement(u"Tags"), root);
+  root->createElement(kLoomtreeElement, u"Other");
+  EXPECT_EQ(errorNumberOf([&] { parser->getElement(u"Tags"); }), kLoomtreeNoSuchElement);
+  EXPECT_EQ(parser->getElement(u"Other"), root);
+}
+
 TEST_F(LibxmlLoomtree, AnAbsentValueIsEmptyAndNamesAreCaseSensitive) {
   writeBytes(file(), "<Tags><Tag Name=\"A\" Extra=\"x\"/></Tags>");
   auto tag = child(*loaded()->getElement(u"Tags"), 0);
