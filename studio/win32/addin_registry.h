@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: the COM side of studio.exe belongs in studio/win32.
+#pragma once
 // Where Developer Studio finds an add-in: the key
 // HKEY_CURRENT_USER\Software\Microsoft\DevStudio\6.0\AddIns\<ProgID>, whose default value
 // "1" says to load it, then the class the ProgID names in HKEY_CLASSES_ROOT.

@@ -30,7 +30,8 @@ win32::ComPtr<IDSAddIn> createAddIn(REFCLSID addInClassId) {
 
 }  // namespace
 
-ComBinding::ComBinding() : addInClass_(addInClass(kScrivletProgId)) {}
+ComBinding::ComBinding(DialogWindowUser& dialogs)
+    : dialogs_(dialogs), addInClass_(addInClass(kScrivletProgId)) {}
 
 std::int16_t ComBinding::connect(const std::shared_ptr<standin::StandinApplication>& app,
                                  std::int16_t bFirstTime, std::int32_t dwCookie) {
@@ -54,7 +55,13 @@ void ComBinding::disconnect(std::int16_t bLastTime) {
 void ComBinding::invoke(const String& methodName) {
   IDispatch* commands = application_ ? application_->addInInfo() : nullptr;
   if (!commands) throw objectNotSetError();
-  win32::DispatchCaller(win32::ComPtr<IDispatch>(commands)).call(win32::toWide(methodName).c_str());
+  try {
+    win32::DispatchCaller(win32::ComPtr<IDispatch>(commands)).call(win32::toWide(methodName).c_str());
+  } catch (const Error&) {
+    dialogs_.rethrowFailure();
+    throw;
+  }
+  dialogs_.rethrowFailure();
 }
 
 }  // namespace scrivlet::studio

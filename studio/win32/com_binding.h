@@ -1,11 +1,11 @@
-#pragma once
 // Windows only: the COM side of studio.exe belongs in studio/win32.
+#pragma once
 // The add-in reached as Developer Studio reaches Scrivlet.dll: found through the
 // registry (addin_registry.h), created with CoCreateInstance for each connection, connected
 // through IDSAddIn with the application object, its commands called by name on the object
 // it gave to SetAddInInfo. The stand-in application gets one application object for the
 // whole run, as the IDE has one.
-//   ComBinding binding;              // HostError unless the add-in is installed
+//   ComBinding binding(dialogs);     // HostError unless the add-in is installed
 //   binding.connect(app, -1, 1);     // CoCreateInstance, IDSAddIn::OnConnection
 //   binding.invoke(u"Scrivlet");     // Invoke(GetIDsOfNames("Scrivlet"), DISPATCH_METHOD)
 //   binding.disconnect(-1);          // IDSAddIn::OnDisconnection, then released
@@ -17,6 +17,7 @@
 #include "platform/win32/com_ptr.h"
 #include "resources/scrivlet.h"
 #include "studio/addin_binding.h"
+#include "studio/win32/dialog_window_user.h"
 #include "studio/win32/host_application.h"
 
 namespace scrivlet::studio {
@@ -25,7 +26,8 @@ inline constexpr wchar_t kScrivletProgId[] = L"Scrivlet.DSAddin";
 
 class ComBinding : public AddinBinding {
  public:
-  ComBinding();
+  // `dialogs` is the user at the add-in's dialog; its failure is the failure of the command.
+  explicit ComBinding(DialogWindowUser& dialogs);
 
   std::int16_t connect(const std::shared_ptr<standin::StandinApplication>& app,
                        std::int16_t bFirstTime, std::int32_t dwCookie) override;
@@ -33,6 +35,7 @@ class ComBinding : public AddinBinding {
   void invoke(const String& methodName) override;
 
  private:
+  DialogWindowUser& dialogs_;
   CLSID addInClass_;
   win32::ComPtr<HostApplication> application_;
   win32::ComPtr<IDSAddIn> addin_;

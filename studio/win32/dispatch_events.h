@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: the COM side of studio.exe belongs in studio/win32.
+#pragma once
 // The application events, fired into a sink that an add-in advised through the
 // application's connection point: Invoke(3) is BeforeApplicationShutDown, Invoke(1)
 // BeforeBuildStart, no arguments. The sink's failure (DISP_E_EXCEPTION with EXCEPINFO)

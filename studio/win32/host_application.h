@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: the COM side of studio.exe belongs in studio/win32.
+#pragma once
 // The IDE's application object as an add-in receives it in OnConnection: an IDispatch
 // whose members are reached by name over the stand-in application, and a connection
 // point container with the point for ApplicationEvents. The object given to

@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: the COM side of studio.exe belongs in studio/win32.
+#pragma once
 // The application's connection point for ApplicationEvents. A sink advised here (asked
 // for the events' interface, which is an IDispatch) is subscribed to the stand-in
 // application's events until it is unadvised or the point goes. The point lives inside

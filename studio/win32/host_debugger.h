@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: the COM side of studio.exe belongs in studio/win32.
+#pragma once
 // The IDE's debugger object as the IDE hands it out: an IDispatch that the add-in only
 // holds, so it answers no member.
 

@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: the COM side of studio.exe belongs in studio/win32.
+#pragma once
 // The base of the host's IDispatch objects (application, document, selection, debugger):
 // members found by name without regard to case, no type information, and Invoke as an
 // exception barrier. A member's Error goes back as DISP_E_EXCEPTION with EXCEPINFO; a call

@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: the COM side of studio.exe belongs in studio/win32.
+#pragma once
 // The active document as the IDE hands it out: an IDispatch whose one member, Selection,
 // gives the document's selection (a HostSelection).
 

@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: the COM side of studio.exe belongs in studio/win32.
+#pragma once
 // The active document's Selection as the IDE hands it out: an IDispatch whose members
 // are reached by name, over the stand-in editor's selection. Text is also the default
 // member (DISPID_VALUE).

@@ -17,8 +17,10 @@
 #include "core/module_identity.h"
 #include "platform/standin/standin_application.h"
 #include "platform/win32/bstr.h"
+#include "studio/dialog_user.h"
 #include "studio/studio_main.h"
 #include "studio/win32/com_binding.h"
+#include "studio/win32/dialog_window_user.h"
 #include "studio/win32/message_box_answerer.h"
 #include "studio/win32/system_drive_c.h"
 
@@ -58,13 +60,16 @@ int wmain(int argc, wchar_t** argv) {
   int status = 2;
   {
     const studio::MessageBoxAnswerer answerer(standin::messageBoxOn(std::cerr));
+    studio::DialogWindowUser dialogs;
+    studio::setDialogDriver([&dialogs](standin::DialogUser user) { dialogs.setUser(std::move(user)); });
     status = studio::studioMain(
         utf8Arguments(argc, argv),
-        [](const studio::Options& options) -> std::unique_ptr<studio::AddinBinding> {
+        [&dialogs](const studio::Options& options) -> std::unique_ptr<studio::AddinBinding> {
           studio::checkSystemDriveC(options.driveC);
-          return std::make_unique<studio::ComBinding>();
+          return std::make_unique<studio::ComBinding>(dialogs);
         },
         std::cout, std::cerr);
+    studio::setDialogDriver({});
   }
   OleUninitialize();
   return status;

@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: the COM side of studio.exe belongs in studio/win32.
+#pragma once
 // The add-in's message boxes are its own (MessageBoxW); the stand-in IDE answers them as
 // it answers its own: while an answerer lives, every message box that becomes active on
 // this thread is shown to the handler (title, text, icon) and closed with its only button.

@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: the COM side of studio.exe belongs in studio/win32.
+#pragma once
 // studio.exe's drive C is the system's own: the add-in writes C:\AddInLog.txt and the
 // tag file through the real file system, not through a folder the host maps. So --drive-c
 // (or $SCRIVLET_DRIVE_C) may only name the root of drive C, by any name that reaches the

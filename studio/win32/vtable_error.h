@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: the COM side of studio.exe belongs in studio/win32.
+#pragma once
 // The Error behind a failing HRESULT of a vtable call: number, source and description
 // from the thread's IErrorInfo when the object says it supports error information for
 // that interface (ISupportErrorInfo); otherwise the system's text for the HRESULT.

@@ -1,0 +1,246 @@
+#!/usr/bin/env bash
+# The same session through `studio` (the add-in in-process) and `wine studio.exe` (the real
+# Scrivlet.dll through COM) must leave the same bytes behind: exit status, standard output
+# and error, documents, trace file and tag file. Each case then checks what the session
+# must have done, so that two hosts that are wrong alike do not pass.
+#   host_sessions.sh CASE
+# Environment: STUDIO (native studio), STUDIO_EXE (studio.exe), WINEPREFIX (a prefix where
+# Scrivlet.dll is registered), EXAMPLES (the examples folder). Drive C of the Linux host is a
+# fresh folder; studio.exe works on the prefix's drive_c, whose trace file and IDE folder
+# each case removes first.
+set -euo pipefail
+
+: "${STUDIO:?}" "${STUDIO_EXE:?}" "${WINEPREFIX:?}" "${EXAMPLES:?}"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+ide_path='C:\Scrivlet host tests\Bin'
+wine_c="$WINEPREFIX/drive_c"
+work=$(mktemp -d)
+trap 'rm -rf "$work"; rm -rf "$wine_c/Scrivlet host tests" "$wine_c/AddInLog.txt"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# fresh: both hosts' drive C and working folders as new; files given are put in both folders.
+fresh() {
+  rm -rf "$work/linux" "$work/wine" "$wine_c/Scrivlet host tests" "$wine_c/AddInLog.txt"
+  mkdir -p "$work/linux/c" "$work/wine"
+  local file
+  for file in "$@"; do
+    cp "$file" "$work/linux/"
+    cp "$file" "$work/wine/"
+  done
+}
+
+# session ARGS...: runs one command line in each host, from its working folder.
+session() {
+  local status
+  status=0
+  (cd "$work/linux" && "$STUDIO" --drive-c "$work/linux/c" --ide-path "$ide_path" "$@" \
+    >"$work/linux.out" 2>"$work/linux.err") || status=$?
+  echo "$status" >"$work/linux.status"
+  status=0
+  (cd "$work/wine" && wine "$STUDIO_EXE" --ide-path "$ide_path" "$@" \
+    </dev/null >"$work/wine.out" 2>"$work/wine.err") || status=$?
+  echo "$status" >"$work/wine.status"
+}
+
+same() {
+  cmp -s "$1" "$2" || {
+    diff -u "$1" "$2" >&2 || true
+    fail "$3 differ between studio and studio.exe"
+  }
+}
+
+tag_file() { echo "$1/Scrivlet host tests/Bin/ScrivletINI.xml"; }
+
+# both_alike [FILE...]: what the two hosts left behind is the same; FILEs are documents.
+both_alike() {
+  same "$work/linux.status" "$work/wine.status" "exit statuses"
+  same "$work/linux.out" "$work/wine.out" "standard outputs"
+  same "$work/linux.err" "$work/wine.err" "standard errors"
+  local file
+  for file in "$@"; do same "$work/linux/$file" "$work/wine/$file" "documents $file"; done
+  if [ -e "$work/linux/c/AddInLog.txt" ] || [ -e "$wine_c/AddInLog.txt" ]; then
+    same "$work/linux/c/AddInLog.txt" "$wine_c/AddInLog.txt" "trace files"
+  fi
+  if [ -e "$(tag_file "$work/linux/c")" ] || [ -e "$(tag_file "$wine_c")" ]; then
+    same "$(tag_file "$work/linux/c")" "$(tag_file "$wine_c")" "tag files"
+  fi
+}
+
+status_is() { [ "$(cat "$work/linux.status")" = "$1" ] || fail "exit status $(cat "$work/linux.status"), not $1"; }
+err_has() { grep -qxF -- "$1" "$work/linux.err" || fail "standard error lacks: $1"; }
+err_lacks() { ! grep -qF -- "$1" "$work/linux.err" || fail "standard error has: $1"; }
+trace_has() { grep -qxF -- "$1" <(tr -d '\r' <"$work/linux/c/AddInLog.txt") || fail "trace lacks: $1"; }
+trace_lacks() {
+  [ ! -e "$work/linux/c/AddInLog.txt" ] || ! grep -qF -- "$1" "$work/linux/c/AddInLog.txt" ||
+    fail "trace has: $1"
+}
+
+script() { printf '%s\n' "$@" >"$work/session.txt"; }
+
+sample='bool func(int nF, int nS);'
+sample_header='// Method Description: 
+/*
+Parameter: nF - N.A. 
+Parameter: nS - N.A. 
+Return Value: bool - N.A. 
+See also: 
+*/'
+
+case "$1" in
+  connect-first-time)
+    # -1 adds the toolbar buttons; 0 and 1 register the commands only. Each connection
+    # loads the tag set, and "Scrivlet" runs afterwards.
+    for first in -1 0 1; do
+      printf 'int a;\n%s\n' "$sample" >"$work/doc.cpp"
+      fresh "$work/doc.cpp"
+      script "connect first-time $first" "open doc.cpp" "caret 2" "command Scrivlet" "write" \
+        "shutdown" "disconnect"
+      cp "$work/session.txt" "$work/linux/" && cp "$work/session.txt" "$work/wine/"
+      session run session.txt
+      both_alike doc.cpp
+      status_is 0
+      if [ "$first" = -1 ]; then
+        err_has "Toolbar button added: Scrivlet"
+        err_has "Toolbar button added: CustomizeDoc"
+      else
+        err_lacks "Toolbar button added"
+      fi
+      trace_has "Method: initTags()     Message: Current tag: DocEnd"
+      trace_has "Method: Scrivlet()     Message: starting documenting method"
+      grep -qF "$sample_header" "$work/linux/doc.cpp" || fail "first-time $first: no header typed"
+    done
+    ;;
+
+  connect-cookie-40000)
+    # The cookie does not fit 16 bits: OnConnection fails with Overflow after m_app and gApp
+    # are set; no command is registered and no tag set is loaded.
+    printf '%s\n' "$sample" >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    session --cookie 40000 document doc.cpp --line 1
+    both_alike doc.cpp
+    status_is 1
+    err_has "studio: OnConnection failed: error 6 from Scrivlet: Overflow"
+    err_lacks "Toolbar button added"
+    trace_lacks "xmlfile: "
+    cmp -s "$work/doc.cpp" "$work/linux/doc.cpp" || fail "the document was changed"
+    ;;
+
+  document-example)
+    fresh "$EXAMPLES/clamp.cpp"
+    session document clamp.cpp --line 6
+    both_alike clamp.cpp
+    status_is 0
+    grep -qF 'Parameter: nHigh - N.A. ' "$work/linux/clamp.cpp" || fail "no header for clamp"
+    fresh "$EXAMPLES/clamp.cpp"
+    session document clamp.cpp --line 6 --stdout
+    both_alike clamp.cpp
+    status_is 0
+    cmp -s "$EXAMPLES/clamp.cpp" "$work/wine/clamp.cpp" || fail "--stdout changed the file"
+    grep -qF 'Parameter: nHigh - N.A. ' "$work/wine.out" || fail "no header on standard output"
+    ;;
+
+  document-sample)
+    printf '%s\n' "$sample" >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    session document doc.cpp --line 1
+    both_alike doc.cpp
+    status_is 0
+    [ "$(cat "$work/linux/doc.cpp")" = "$sample_header
+$sample" ] || fail "the sample is not documented as expected"
+    ;;
+
+  run-reconnect)
+    # Disconnect and connect again without shutting down: a new Commands object, the
+    # commands registered again, the tag set loaded afresh; the second command documents
+    # the second method.
+    printf '%s\n\n%s\n' "$sample" 'int twice(int nX);' >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    script "connect" "open doc.cpp" "caret 1" "command Scrivlet" "disconnect" \
+      "connect" "caret 10" "command Scrivlet" "write" "shutdown" "disconnect"
+    cp "$work/session.txt" "$work/linux/" && cp "$work/session.txt" "$work/wine/"
+    session run session.txt
+    both_alike doc.cpp
+    status_is 0
+    [ "$(grep -c 'Message: staring to load tags' "$work/linux/c/AddInLog.txt")" = 2 ] ||
+      fail "the tag set was not loaded at each connection"
+    grep -qF 'Parameter: nX - N.A. ' "$work/linux/doc.cpp" || fail "no header after reconnecting"
+    grep -qF 'Parameter: nF - N.A. ' "$work/linux/doc.cpp" || fail "no header before reconnecting"
+    ;;
+
+  trace-file-unwritable)
+    # A folder named AddInLog.txt in drive C: the tag file cannot be loaded (its message box),
+    # and "Scrivlet" shows its first line, then fails; nothing is typed.
+    printf '%s\n' "$sample" >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    mkdir "$work/linux/c/AddInLog.txt" "$wine_c/AddInLog.txt"
+    session document doc.cpp --line 1
+    same "$work/linux.status" "$work/wine.status" "exit statuses"
+    same "$work/linux/doc.cpp" "$work/wine/doc.cpp" "documents"
+    status_is 1
+    for host in linux wine; do
+      grep -qxF 'Message box: Scrivlet' "$work/$host.err" || fail "$host: no tag file message box"
+      grep -qxF 'Method: Scrivlet()     Message: starting documenting method' "$work/$host.err" ||
+        fail "$host: no first line of Scrivlet"
+      grep -q '^studio: command Scrivlet failed: error ' "$work/$host.err" ||
+        fail "$host: the command did not fail"
+      ! grep -qF 'Method: documentCurrentMethod()' "$work/$host.err" || fail "$host: went on"
+    done
+    cmp -s "$work/doc.cpp" "$work/linux/doc.cpp" || fail "something was typed"
+    ;;
+
+  drive-c)
+    # studio.exe works on the system's drive C: --drive-c may name its root (here by the
+    # prefix's Unix path), and nothing else.
+    printf '%s\n' "$sample" >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    status=0
+    (cd "$work/wine" && wine "$STUDIO_EXE" --drive-c "$work" --ide-path "$ide_path" document \
+      doc.cpp --line 1 </dev/null >"$work/wine.out" 2>"$work/wine.err") || status=$?
+    [ "$status" = 2 ] || fail "a --drive-c that is not C: was not refused (status $status)"
+    grep -qF "is not its root" "$work/wine.err" || fail "no clear message for --drive-c"
+    [ ! -e "$wine_c/AddInLog.txt" ] || fail "the refused session traced"
+    (cd "$work/wine" && wine "$STUDIO_EXE" --drive-c "$wine_c" --ide-path "$ide_path" document \
+      doc.cpp --line 1 </dev/null >"$work/wine.out" 2>"$work/wine.err") || fail "the prefix's drive_c was refused"
+    [ -e "$wine_c/AddInLog.txt" ] || fail "no trace file in C:"
+    ;;
+
+  ide-path)
+    # The first run installs: the IDE folder with the installed tag file, first-time -1 (the
+    # toolbar buttons); the next run connects with 0.
+    printf '%s\n' "$sample" >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    session document doc.cpp --line 1
+    both_alike doc.cpp
+    err_has "Toolbar button added: Scrivlet"
+    [ -e "$(tag_file "$wine_c")" ] || fail "studio.exe did not install the tag file"
+    session document doc.cpp --line 8
+    both_alike doc.cpp
+    status_is 0
+    err_lacks "Toolbar button added"
+    ;;
+
+  customize)
+    # The add-in's own dialog on studio.exe's desktop: two values typed, the preview printed,
+    # OK; the shutdown saves them, and the next document session types them.
+    printf '%s\n' "$sample" >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    session customize --set Param=@param --set RetVal=@return
+    both_alike
+    status_is 0
+    preview=$'/*\r\n@param nF \r\n\r\n@param nS \r\n\r\n@return bool \r\n\r\n*/\r\nbool func(int nF, int nS);\r\n'
+    cmp -s <(printf '%s' "$preview") "$work/wine.out" || fail "not the preview of the typed values"
+    session document doc.cpp --line 1
+    both_alike doc.cpp
+    grep -qxF '@param nF - N.A. ' "$work/wine/doc.cpp" || fail "the typed tag was not used"
+    ;;
+
+  *)
+    fail "no case $1"
+    ;;
+esac
+echo "ok: $1"

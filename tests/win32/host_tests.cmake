@@ -1,0 +1,22 @@
+# studio.exe end to end under Wine (included by tests/win32/CMakeLists.txt in the native
+# build): each case runs the same session through `studio` and `wine studio.exe` and
+# compares what they leave behind (host_sessions.sh). The cases share the Wine tests'
+# prefix, after win32.host_desktop has registered Scrivlet.dll there and given studio.exe
+# a desktop on which the add-in's windows exist.
+set(studio_exe ${SCRIVLET_WIN32_BUILD}/studio/win32/studio.exe)
+
+add_test(NAME win32.host_desktop
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/host_desktop.sh ${SCRIVLET_WINE} ${dll} ${studio_exe})
+set_tests_properties(win32.host_desktop PROPERTIES
+                     FIXTURES_SETUP win32_host_desktop FIXTURES_REQUIRED win32_wine_prefix
+                     RESOURCE_LOCK win32_wine ENVIRONMENT "${SCRIVLET_WINE_ENVIRONMENT}" TIMEOUT 180)
+
+set(host_environment ${SCRIVLET_WINE_ENVIRONMENT} STUDIO=$<TARGET_FILE:studio>
+    STUDIO_EXE=${studio_exe} EXAMPLES=${PROJECT_SOURCE_DIR}/examples)
+foreach(case connect-first-time connect-cookie-40000 document-example document-sample
+             run-reconnect trace-file-unwritable drive-c ide-path customize)
+  add_test(NAME win32.host_${case} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/host_sessions.sh ${case})
+  set_tests_properties(win32.host_${case} PROPERTIES
+                       FIXTURES_REQUIRED "win32_wine_prefix;win32_host_desktop"
+                       RESOURCE_LOCK win32_wine ENVIRONMENT "${host_environment}" TIMEOUT 300)
+endforeach()
