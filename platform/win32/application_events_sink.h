@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // The IDispatch sink advised on the application's connection point for ApplicationEvents:
 // dispatch id 3 is BeforeApplicationShutDown, 1 BeforeBuildStart; the other events of
 // the IDE are answered S_OK and do nothing. A handler's Error comes back to the IDE as

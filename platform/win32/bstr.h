@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // Text at the Windows edge: String <-> BSTR and wide strings, and an owning BSTR.
 //   Bstr b(u"Path");  SysStringLen(b.get()) == 4;  toString(b.get()) == u"Path"
 //   toString(nullptr) == u""  (a null BSTR is the empty text)

@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // The one generic class object: it makes objects with the create function of its class.
 // LockServer counts towards DllCanUnloadNow, as does the class object itself while it lives.
 

@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // Error across COM, both ways, as Scrivlet.dll and its hosts agree:
 // - through a vtable: HRESULT = number when negative (an HRESULT already), else
 //   MAKE_HRESULT(1, FACILITY_CONTROL, number), with IErrorInfo carrying source and

@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // An owning COM interface pointer: copies AddRef, destruction Releases.
 //   ComPtr<IDispatch> d(raw);          // shares raw (AddRef)
 //   auto t = ComPtr<ITypeLib>::adopt(p); // takes over a reference already counted

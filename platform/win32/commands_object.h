@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // The COM class Commands (not creatable by clients): the dual _Commands over the add-in's
 // Commands object. The IDE calls its commands by name on it; m_app and m_debugger take
 // and give the IDE's objects as IDispatch.

@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // The IDE's application object, reached by name through its IDispatch (Path,
 // ActiveDocument, Debugger, PrintToOutputWindow, SetAddInInfo, AddCommand,
 // AddCommandBarButton). Advise connects an ApplicationEventsSink to the application's

@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // Late-bound calls by name on an IDispatch, as the add-in reaches the IDE's objects.
 // Arguments are given in their natural order; no named arguments.
 //   DispatchCaller app(dispatch);

@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // The IDE's debugger object, held as its IDispatch; the add-in calls nothing on it.
 
 #include <windows.h>

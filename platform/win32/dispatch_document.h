@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // The IDE's active document, reached by name through its IDispatch.
 
 #include "addin/ide.h"

@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // The active document's Selection, reached by name through its IDispatch:
 //   Text (read, assign), CurrentLine, SelectLine, Cancel, Delete, CharRight,
 //   LineUp(1 to extend | 0, count by reference), GoToLine(line by reference), SmartFormat,

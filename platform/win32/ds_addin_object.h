@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // The COM class DSAddin, which the IDE creates: IDSAddIn (a vtable interface) and the dual
 // _DSAddin over the add-in's DSAddin. Errors come back with IErrorInfo.
 

@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // The IDispatch half of a dual interface, dispatched through the DLL's type library with
 // DispInvoke, and the exception barrier of the object's methods. A method that fails
 // through the barrier returns its HRESULT with IErrorInfo; called through Invoke, the same

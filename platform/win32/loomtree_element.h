@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // Loomtree's node: an element with a name, named text values in the order first set and
 // ordered element children. A node that createElement never made has none of these and
 // reads as empty. The parser builds trees of these from MSXML's and writes them out:

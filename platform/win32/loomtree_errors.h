@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // Loomtree's own errors, source "Loomtree", numbered from vbObjectError + 512 as a COM
 // component numbers its own, the same numbers and texts as the stand-in's library so that
 // both hosts trace the same lines; besides them come the runtime's 5 and 7.

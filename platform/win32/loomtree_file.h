@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // The tag file's bytes as Loomtree reads and replaces them:
 //   readLoomtreeFile(u"C:\\IDE\\Tags.xml")   // the whole file; kLoomtreeCannotRead if not
 //   replaceLoomtreeFile(u"C:\\IDE\\Tags.xml", bytes)

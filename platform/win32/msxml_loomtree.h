@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // Loomtree over MSXML ("Msxml2.DOMDocument.6.0", else 3.0), the same tag file as the
 // stand-in's library (see loomtree_element.h for its text):
 //   setLoomtreeFactory(msxmlLoomtree());

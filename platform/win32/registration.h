@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // Self-registration of Scrivlet.dll:
 // - the type library "Scrivlet" 2.0 (RegisterTypeLib), which records _DSAddin and _Commands;
 // - HKCR\CLSID\{DSAddin}: InprocServer32 = the DLL (ThreadingModel Apartment), ProgID

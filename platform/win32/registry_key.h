@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // What self-registration does to the registry: string values, written into keys that are
 // created as needed, and whole keys removed with everything below them.
 //   setRegistryString(HKEY_CLASSES_ROOT, L"Scrivlet.DSAddin\\CLSID", nullptr, L"{...}");

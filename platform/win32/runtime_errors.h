@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // The runtime's own text for an error that a component raised by number alone (Wine's
 // Scripting Runtime gives its errors no description): as an automation client reads it,
 // the number's standard text under the library's own name.

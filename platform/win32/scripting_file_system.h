@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // The trace file's FileSystemObject: "Scripting.FileSystemObject" created by its ProgID
 // and called by name (OpenTextFile, then WriteLine and Close on its TextStream).
 //   setFileSystemObjectFactory(scriptingFileSystem());

@@ -11,7 +11,6 @@ LONG locks = 0;
 }  // namespace
 
 void setServerModule(HINSTANCE handle) { module = handle; }
-HINSTANCE serverModule() { return module; }
 
 std::wstring serverModulePath() {
   std::wstring path(MAX_PATH, L'\0');

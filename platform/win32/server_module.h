@@ -1,6 +1,6 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
-// The in-process server's module: its handle and path, and the count of live objects and
+#pragma once
+// The in-process server's module: its path, and the count of live objects and
 // locks that DllCanUnloadNow answers from. Every COM object holds a ServerReference.
 
 #include <windows.h>
@@ -10,7 +10,6 @@
 namespace scrivlet::win32 {
 
 void setServerModule(HINSTANCE module);
-HINSTANCE serverModule();
 std::wstring serverModulePath();  // the DLL's full path
 
 void lockServer(bool lock);

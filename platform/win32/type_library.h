@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // The DLL's own type library (resource TYPELIB 1), loaded from the DLL's path; the
 // objects dispatch through it.
 

@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // An owning VARIANT and the coercions the add-in needs, with VariantChangeType's rules.
 //   asString(*Variant::text(u"x")) == u"x";  asInt32(*Variant::text(u"12")) == 12
 //   asDispatch(v) is empty for a VT_DISPATCH holding a null pointer

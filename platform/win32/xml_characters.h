@@ -1,5 +1,5 @@
-#pragma once
 // Windows only: Win32 and COM code belongs in platform/win32.
+#pragma once
 // What an XML 1.0 file can carry, for the tag file's writer:
 //   firstCharacterXmlCannotCarry(u"a\u0001b") == U'\u0001'
 //   firstCharacterXmlCannotCarry(u"\t\r\n\U0001F600") == std::nullopt  (written as references or UTF-8)

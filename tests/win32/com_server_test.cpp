@@ -376,25 +376,33 @@ TEST_F(Connected, CommandsAreCalledByNameOnTheObjectGivenToSetAddInInfo) {
   EXPECT_EQ(invoke(app->commands.get(), L"Description", DISPATCH_METHOD).result, DISP_E_UNKNOWNNAME);
 }
 
+// Scrivlet's first trace line fails when the Output window does: the command fails with
+// the IDE's own error, through IDispatch as an exception, through the vtable with IErrorInfo.
 TEST_F(Connected, ACommandThatFailsComesBackAsAnException) {
   ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
-  const auto customize = invoke(app->commands.get(), L"CustomizeDoc", DISPATCH_METHOD);
-  EXPECT_EQ(customize.result, DISP_E_EXCEPTION);
-  EXPECT_EQ(customize.code, 429) << "the dialog has no window yet";
-  EXPECT_EQ(customize.scode, 0);
-  EXPECT_EQ(customize.source, "Scrivlet");
-  EXPECT_EQ(customize.description, "ActiveX component can't create object");
+  app->activeDocument = ComPtr<IDispatch>(FakeDispatch::create()->dispatch());
+  app->outputFailure = Error(1234, u"FakeIDE", u"output window closed");
+
+  const auto scrivlet = invoke(app->commands.get(), L"Scrivlet", DISPATCH_METHOD);
+  EXPECT_EQ(scrivlet.result, DISP_E_EXCEPTION);
+  EXPECT_EQ(scrivlet.code, 1234);
+  EXPECT_EQ(scrivlet.scode, 0);
+  EXPECT_EQ(scrivlet.source, "FakeIDE");
+  EXPECT_EQ(scrivlet.description, "output window closed");
 
   auto commands = app->commands.query<_Commands>(IID__Commands);
   ASSERT_TRUE(commands);
-  const auto raised = lastError(commands->CustomizeDoc());
-  EXPECT_EQ(raised.result, static_cast<HRESULT>(0x800A01AD));
-  EXPECT_EQ(raised.source, "Scrivlet");
-  EXPECT_EQ(raised.description, "ActiveX component can't create object");
+  const auto raised = lastError(commands->Scrivlet());
+  EXPECT_EQ(raised.result, static_cast<HRESULT>(0x800A04D2));
+  EXPECT_EQ(raised.source, "FakeIDE");
+  EXPECT_EQ(raised.description, "output window closed");
   auto support = app->commands.query<ISupportErrorInfo>(IID_ISupportErrorInfo);
   ASSERT_TRUE(support);
   EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID__Commands), S_OK);
   EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IDSAddIn), S_FALSE);
+
+  app->outputFailure.reset();
+  app->activeDocument.reset();
 }
 
 TEST_F(Connected, CommandsHoldsTheApplicationAndTheDebugger) {
