@@ -1,0 +1,26 @@
+#pragma once
+// Windows only: the Customize Doc Tags window belongs in platform/win32/dialog.
+// The rich edit control's library, loaded while a window uses it: Msftedit (window class
+// RICHEDIT50W) where the system has it, else Riched20 (RichEdit20W).
+//   const RichEditLibrary richEdit;     // throws cannotCreateObjectError() without either
+//   CreateWindowExW(0, richEdit.className(), ...);
+
+#include <windows.h>
+
+namespace scrivlet::win32 {
+
+class RichEditLibrary {
+ public:
+  RichEditLibrary();
+  RichEditLibrary(const RichEditLibrary&) = delete;
+  RichEditLibrary& operator=(const RichEditLibrary&) = delete;
+  ~RichEditLibrary();
+
+  const wchar_t* className() const { return className_; }
+
+ private:
+  HMODULE module_ = nullptr;
+  const wchar_t* className_ = nullptr;
+};
+
+}  // namespace scrivlet::win32

@@ -1,0 +1,30 @@
+// Windows only: the Customize Doc Tags window belongs in platform/win32/dialog.
+#include "platform/win32/dialog/screen_twips.h"
+
+#include <windows.h>
+
+namespace scrivlet::win32 {
+namespace {
+
+constexpr int kDefaultDpi = 96;
+
+int deviceDpi(HDC screen, int axis) {
+  const int dpi = screen ? GetDeviceCaps(screen, axis) : 0;
+  return dpi > 0 ? dpi : kDefaultDpi;
+}
+
+}  // namespace
+
+ScreenTwips ScreenTwips::ofScreen() {
+  const HDC screen = GetDC(nullptr);
+  const ScreenTwips scale{deviceDpi(screen, LOGPIXELSX), deviceDpi(screen, LOGPIXELSY)};
+  if (screen) ReleaseDC(nullptr, screen);
+  return scale;
+}
+
+int ScreenTwips::x(std::int32_t twips) const { return MulDiv(twips, dpiX, kTwipsPerInch); }
+int ScreenTwips::y(std::int32_t twips) const { return MulDiv(twips, dpiY, kTwipsPerInch); }
+std::int32_t ScreenTwips::twipsX(int pixels) const { return MulDiv(pixels, kTwipsPerInch, dpiX); }
+std::int32_t ScreenTwips::twipsY(int pixels) const { return MulDiv(pixels, kTwipsPerInch, dpiY); }
+
+}  // namespace scrivlet::win32

@@ -1,0 +1,49 @@
+# The Customize Doc Tags window under Wine on a real display (included by
+# tests/win32/CMakeLists.txt in both builds). The cross build makes the test programs; the
+# native build runs them, and studio.exe's dialog sessions, under Xvfb in the Wine tests'
+# prefix (dialog_on_display.sh), before studio.exe's tests give it a desktop of its own.
+if(WIN32)
+  add_library(scrivlet_dialog_window_support STATIC dialog_window_support.cpp)
+  target_link_libraries(scrivlet_dialog_window_support PUBLIC scrivlet_win32_test_support comctl32 gdi32)
+  add_executable(dialog_window_test dialog_window_test.cpp)
+  target_link_libraries(dialog_window_test PRIVATE scrivlet_dialog_window_support)
+  # The whole dialog over its window, with the portable tests' fake IDE and trace file.
+  set(support ${PROJECT_SOURCE_DIR}/tests/support)
+  add_executable(dialog_session_test dialog_session_test.cpp ${support}/fake_application.cpp
+                 ${support}/memory_file_system.cpp ${support}/traced_test.cpp)
+  target_link_libraries(dialog_session_test PRIVATE scrivlet_dialog_window_support)
+  return()
+endif()
+
+if(NOT SCRIVLET_WIN32_BUILD)
+  return()
+endif()
+# dialog_on_display.sh runs these from PATH: a machine without them fails here, not later.
+find_program(SCRIVLET_XVFB_RUN xvfb-run REQUIRED)
+find_program(SCRIVLET_CONVERT convert REQUIRED)
+
+set(on_display ${CMAKE_CURRENT_SOURCE_DIR}/dialog_on_display.sh)
+add_test(NAME win32.dialog_window COMMAND ${on_display} ${SCRIVLET_WINE} ${programs}/dialog_window_test.exe)
+add_test(NAME win32.dialog_session
+         COMMAND ${on_display} --screenshot ${CMAKE_CURRENT_BINARY_DIR}/dialog_screenshot.png
+                 ${SCRIVLET_WINE} ${programs}/dialog_session_test.exe)
+set(dialog_tests win32.dialog_window win32.dialog_session)
+
+# studio.exe at the real window, beside studio at the headless one (dialog_sessions.sh).
+set(dialog_environment ${SCRIVLET_WINE_ENVIRONMENT} STUDIO=$<TARGET_FILE:studio>
+    STUDIO_EXE=${SCRIVLET_WIN32_BUILD}/studio/win32/studio.exe DLL=${dll})
+foreach(case customize-ok customize-cancel-close customize-control-characters run-script
+             missing-tag-file)
+  add_test(NAME win32.dialog_studio_${case}
+           COMMAND ${on_display} ${CMAKE_CURRENT_SOURCE_DIR}/dialog_sessions.sh ${case})
+  set_tests_properties(win32.dialog_studio_${case} PROPERTIES ENVIRONMENT "${dialog_environment}")
+  list(APPEND dialog_tests win32.dialog_studio_${case})
+endforeach()
+set_tests_properties(win32.dialog_window win32.dialog_session PROPERTIES
+                     ENVIRONMENT "${SCRIVLET_WINE_ENVIRONMENT}")
+set_tests_properties(${dialog_tests} PROPERTIES FIXTURES_REQUIRED win32_wine_prefix
+                     RESOURCE_LOCK win32_wine TIMEOUT 300)
+# Before studio.exe's desktop starts: its process keeps the prefix's server alive.
+if(TEST win32.host_desktop)
+  set_property(TEST win32.host_desktop APPEND PROPERTY DEPENDS ${dialog_tests})
+endif()
