@@ -1,8 +1,20 @@
-# studio.exe end to end under Wine (included by tests/win32/CMakeLists.txt in the native
-# build): each case runs the same session through `studio` and `wine studio.exe` and
-# compares what they leave behind (host_sessions.sh). The cases share the Wine tests'
-# prefix, after win32.host_desktop has registered Scrivlet.dll there and given studio.exe
-# a desktop on which the add-in's windows exist.
+# studio.exe under Wine (included by tests/win32/CMakeLists.txt in both builds). The cross
+# build makes host_objects_test, studio.exe's COM objects as an add-in calls them. In the
+# native build, each end-to-end case runs the same session through `studio` and
+# `wine studio.exe` and compares what they leave behind (host_sessions.sh). The cases share
+# the Wine tests' prefix, after win32.host_desktop has registered Scrivlet.dll there and
+# given studio.exe a desktop on which the add-in's windows exist.
+if(WIN32)
+  add_executable(host_objects_test host_objects_test.cpp)
+  target_link_libraries(host_objects_test PRIVATE scrivlet_studio_com scrivlet_win32_test_support)
+  return()
+endif()
+
+add_test(NAME win32.host_objects_test COMMAND ${SCRIVLET_WINE} ${programs}/host_objects_test.exe)
+set_tests_properties(win32.host_objects_test PROPERTIES
+                     FIXTURES_REQUIRED win32_wine_prefix RESOURCE_LOCK win32_wine
+                     ENVIRONMENT "${SCRIVLET_WINE_ENVIRONMENT}" TIMEOUT 180)
+
 set(studio_exe ${SCRIVLET_WIN32_BUILD}/studio/win32/studio.exe)
 
 add_test(NAME win32.host_desktop
