@@ -17,6 +17,7 @@
 #include "platform/win32/bstr.h"
 #include "platform/win32/class_factory.h"
 #include "platform/win32/com_error.h"
+#include "platform/win32/dialog/win32_dialog_view.h"
 #include "platform/win32/ds_addin_object.h"
 #include "platform/win32/msxml_loomtree.h"
 #include "platform/win32/registration.h"
@@ -50,6 +51,7 @@ void attach(HINSTANCE instance) {
   setFileSystemObjectFactory(scriptingFileSystem());
   setLoomtreeFactory(msxmlLoomtree());
   setMessageBoxHandler(win32MessageBox());
+  setDlgCustomTagsViewFactory(win32DialogViewFactory());
 }
 
 template <class Body>
