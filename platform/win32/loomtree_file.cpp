@@ -9,7 +9,7 @@
 
 #include "platform/win32/bstr.h"
 #include "platform/win32/com_error.h"
-#include "platform/win32/loomtree_errors.h"
+#include "tags/loomtree_errors.h"
 
 namespace scrivlet::win32 {
 namespace {

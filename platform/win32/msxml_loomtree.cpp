@@ -11,10 +11,10 @@
 #include "platform/win32/bstr.h"
 #include "platform/win32/com_error.h"
 #include "platform/win32/com_ptr.h"
-#include "platform/win32/loomtree_element.h"
-#include "platform/win32/loomtree_errors.h"
 #include "platform/win32/loomtree_file.h"
 #include "platform/win32/variant.h"
+#include "tags/loomtree_element.h"
+#include "tags/loomtree_errors.h"
 
 namespace scrivlet::win32 {
 namespace {

@@ -1,7 +1,7 @@
 // Windows only: Win32 and COM code belongs in platform/win32.
 #pragma once
 // Loomtree over MSXML ("Msxml2.DOMDocument.6.0", else 3.0), the same tag file as the
-// stand-in's library (see loomtree_element.h for its text):
+// stand-in's library (see tags/loomtree_element.h for its text):
 //   setLoomtreeFactory(msxmlLoomtree());
 //   auto parser = createLoomtreeParser();
 //   parser->loadFile(u"C:\\IDE\\ScrivletINI.xml", -1);  // the flag has no effect

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/error.h"
-#include "platform/win32/loomtree_errors.h"
+#include "tags/loomtree_errors.h"
 #include "tests/win32/win32_test_support.h"
 
 namespace scrivlet::win32::testing {

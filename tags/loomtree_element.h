@@ -1,8 +1,8 @@
-// Windows only: Win32 and COM code belongs in platform/win32.
 #pragma once
-// Loomtree's node: an element with a name, named text values in the order first set and
-// ordered element children. A node that createElement never made has none of these and
-// reads as empty. The parser builds trees of these from MSXML's and writes them out:
+// Loomtree's node, the same on both hosts: an element with a name, named text values in
+// the order first set and ordered element children. A node that createElement never made
+// has none of these and reads as empty. Each host's parser builds trees of these from what
+// its XML library reads, and writes them out with document(), so both write the same bytes:
 //   <?xml version="1.0" encoding="UTF-8"?>
 //   <Tags>
 //     <Tag Name="Param" Val="&#9;@param &lt;x&gt;&#13;&#10;"/>
@@ -16,7 +16,7 @@
 
 #include "tags/loomtree.h"
 
-namespace scrivlet::win32 {
+namespace scrivlet {
 
 class LoomtreeElement final : public LoomtreeNode {
  public:
@@ -53,4 +53,4 @@ class LoomtreeElement final : public LoomtreeNode {
   std::vector<std::shared_ptr<LoomtreeElement>> children_;
 };
 
-}  // namespace scrivlet::win32
+}  // namespace scrivlet

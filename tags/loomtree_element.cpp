@@ -1,12 +1,11 @@
-// Windows only: Win32 and COM code belongs in platform/win32.
-#include "platform/win32/loomtree_element.h"
+#include "tags/loomtree_element.h"
 
 #include "core/error.h"
 #include "core/int16.h"
-#include "platform/win32/loomtree_errors.h"
-#include "platform/win32/xml_characters.h"
+#include "tags/loomtree_errors.h"
+#include "tags/xml_characters.h"
 
-namespace scrivlet::win32 {
+namespace scrivlet {
 namespace {
 
 void checkName(const String& name) {
@@ -149,4 +148,4 @@ void LoomtreeElement::write(std::string& out, std::size_t level) const {
   out += '>';
 }
 
-}  // namespace scrivlet::win32
+}  // namespace scrivlet

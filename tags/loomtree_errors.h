@@ -1,18 +1,19 @@
-// Windows only: Win32 and COM code belongs in platform/win32.
 #pragma once
 // Loomtree's own errors, source "Loomtree", numbered from vbObjectError + 512 as a COM
-// component numbers its own, the same numbers and texts as the stand-in's library so that
-// both hosts trace the same lines; besides them come the runtime's 5 and 7.
+// component numbers its own; both hosts' libraries fail with these numbers and texts, so
+// that they trace the same lines. Besides them come the runtime's 5 (a kind other than 1)
+// and 7.
+//   throw loomtreeError(kLoomtreeNoDocument, u"No document is loaded");
 
 #include <cstdint>
 
 #include "core/error.h"
 
-namespace scrivlet::win32 {
+namespace scrivlet {
 
 enum LoomtreeErrorNumber : std::int32_t {
   kLoomtreeNotWellFormed = -2147221504 + 512 + 1,  // not XML, or cut short
-  kLoomtreeEntitiesDeclared,                       // a DOCTYPE (here: any DOCTYPE)
+  kLoomtreeEntitiesDeclared,                       // a DOCTYPE that declares entities (MSXML: any DOCTYPE)
   kLoomtreeCannotRead,
   kLoomtreeCannotWrite,                            // the old file is left as it was
   kLoomtreeNotAnElement,                           // a node that createElement never made
@@ -27,4 +28,4 @@ inline Error loomtreeError(LoomtreeErrorNumber number, const String& description
   return Error(number, u"Loomtree", description);
 }
 
-}  // namespace scrivlet::win32
+}  // namespace scrivlet

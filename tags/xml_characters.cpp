@@ -1,7 +1,6 @@
-// Windows only: Win32 and COM code belongs in platform/win32.
-#include "platform/win32/xml_characters.h"
+#include "tags/xml_characters.h"
 
-namespace scrivlet::win32 {
+namespace scrivlet {
 namespace {
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -81,4 +80,4 @@ String codePointName(char32_t codePoint) {
   return u"U+" + digits;
 }
 
-}  // namespace scrivlet::win32
+}  // namespace scrivlet

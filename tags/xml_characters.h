@@ -1,4 +1,3 @@
-// Windows only: Win32 and COM code belongs in platform/win32.
 #pragma once
 // What an XML 1.0 file can carry, for the tag file's writer:
 //   firstCharacterXmlCannotCarry(u"a\u0001b") == U'\u0001'
@@ -10,10 +9,10 @@
 
 #include "core/text.h"
 
-namespace scrivlet::win32 {
+namespace scrivlet {
 
 std::optional<char32_t> firstCharacterXmlCannotCarry(StringView text);
 bool isXmlName(StringView name);  // a name without a namespace prefix
 String codePointName(char32_t codePoint);
 
-}  // namespace scrivlet::win32
+}  // namespace scrivlet
