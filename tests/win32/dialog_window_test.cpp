@@ -218,7 +218,8 @@ TEST_F(DialogWindowTest, PreviewIsCourierNineAndThreeQuarterPointsRegular) {
     EXPECT_EQ(format.dwEffects & (CFE_BOLD | CFE_ITALIC), 0u);
   }
   EXPECT_EQ(SendMessageW(shown.preview, EM_GETEVENTMASK, 0, 0) & ENM_CHANGE, ENM_CHANGE);
-  std::cout << "preview font Courier, 195 twips = " << MulDiv(975, screen.dpiY, 7200) << " px\n";
+  std::cout << "preview " << toUtf8(className(shown.preview)) << ", font Courier, 195 twips = "
+            << MulDiv(975, screen.dpiY, 7200) << " px\n";
 }
 
 TEST_F(DialogWindowTest, WritesRaiseChangeOnceInsideTheWrite) {
