@@ -22,6 +22,10 @@ add_test(NAME win32.host_desktop
 set_tests_properties(win32.host_desktop PROPERTIES
                      FIXTURES_SETUP win32_host_desktop FIXTURES_REQUIRED win32_wine_prefix
                      RESOURCE_LOCK win32_wine ENVIRONMENT "${SCRIVLET_WINE_ENVIRONMENT}" TIMEOUT 180)
+# After the test that unregisters the DLL when it ends.
+if(TEST win32.registration)
+  set_property(TEST win32.host_desktop APPEND PROPERTY DEPENDS win32.registration)
+endif()
 
 set(host_environment ${SCRIVLET_WINE_ENVIRONMENT} STUDIO=$<TARGET_FILE:studio>
     STUDIO_EXE=${studio_exe} EXAMPLES=${PROJECT_SOURCE_DIR}/examples)
