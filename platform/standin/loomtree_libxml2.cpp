@@ -11,61 +11,19 @@
 #include <climits>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "core/error.h"
-#include "core/int16.h"
+#include "tags/loomtree_element.h"
+#include "tags/loomtree_errors.h"
 
 namespace scrivlet::standin {
 namespace {
 
-Error loomtreeError(LoomtreeErrorNumber number, const String& description) {
-  return Error(number, u"Loomtree", description);
-}
-
-const xmlChar* xml(const std::string& utf8) { return reinterpret_cast<const xmlChar*>(utf8.c_str()); }
-
 String systemMessage(int error) {
   return fromUtf8(std::generic_category().message(error));
-}
-
-String hex(char32_t codePoint) {
-  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-  String digits;
-  do {
-    digits.insert(digits.begin(), kDigits[codePoint % 16]);
-    codePoint /= 16;
-  } while (codePoint != 0);
-  while (digits.size() < 4) digits.insert(digits.begin(), u'0');
-  return u"U+" + digits;
-}
-
-// The first code point of `text` that XML 1.0 cannot carry, even as a character reference.
-std::optional<char32_t> firstCharacterXmlCannotCarry(StringView text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-        ++i;
-        continue;
-      }
-      return c;
-    }
-    if (c >= 0xDC00 && c <= 0xDFFF) return c;
-    if (c == u'\t' || c == u'\n' || c == u'\r') continue;
-    if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) return c;
-  }
-  return std::nullopt;
-}
-
-void checkName(const String& name) {
-  if (firstCharacterXmlCannotCarry(name) || xmlValidateNCName(xml(toUtf8(name)), 0) != 0) {
-    throw loomtreeError(kLoomtreeNotAName, u"Not an XML name: \"" + name + u"\"");
-  }
 }
 
 // Everything libxml2 reports while one of these lives is kept here, never printed.
@@ -93,141 +51,25 @@ class LibxmlErrors {
   String first_;
 };
 
-// One element: a name, named text values in the order first set, ordered children. A node
-// that is not yet an element has none of these.
-class Node final : public LoomtreeNode {
- public:
-  String getText() override { return name_; }
+String qualifiedName(const xmlNs* ns, const xmlChar* name) {
+  String qualified;
+  if (ns && ns->prefix) qualified = fromUtf8(reinterpret_cast<const char*>(ns->prefix)) + u":";
+  return qualified + fromUtf8(reinterpret_cast<const char*>(name));
+}
 
-  std::int16_t childCount() override { return toInt16(static_cast<std::int64_t>(children_.size())); }
-
-  void createElement(const std::int32_t& kind, const String& name) override {
-    if (kind != kLoomtreeElement) throw invalidCallError();
-    checkName(name);
-    element_ = true;
-    name_ = name;
-    values_.clear();
-    children_.clear();
+std::shared_ptr<LoomtreeElement> elementFrom(xmlNode* node) {
+  auto element = LoomtreeElement::read(qualifiedName(node->ns, node->name));
+  for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
+    const std::unique_ptr<xmlChar, void (*)(xmlChar*)> text(
+        xmlNodeListGetString(node->doc, attribute->children, 1), [](xmlChar* p) { xmlFree(p); });
+    element->addReadValue(qualifiedName(attribute->ns, attribute->name),
+                          text ? fromUtf8(reinterpret_cast<const char*>(text.get())) : String());
   }
-
-  bool getChild(const std::int16_t& index, std::shared_ptr<LoomtreeNode>& child) override {
-    if (index < 0 || static_cast<std::size_t>(index) >= children_.size()) return false;
-    child = children_[static_cast<std::size_t>(index)];
-    return true;
+  for (xmlNode* child = node->children; child; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE) element->addReadChild(elementFrom(child));
   }
-
-  void setValue(const String& name, const String& value) override {
-    requireElement();
-    checkName(name);
-    for (auto& held : values_) {
-      if (held.first == name) {
-        held.second = value;
-        return;
-      }
-    }
-    values_.emplace_back(name, value);
-  }
-
-  // A node that is not an element may be appended; saveFile refuses a tree that holds one.
-  void appendChild(const std::shared_ptr<LoomtreeNode>& child) override {
-    requireElement();
-    auto node = std::dynamic_pointer_cast<Node>(child);
-    if (!node) throw loomtreeError(kLoomtreeCannotAppend, u"The child is not a Loomtree node");
-    if (node->holds(this)) throw loomtreeError(kLoomtreeCannotAppend, u"A node cannot be its own descendant");
-    children_.push_back(std::move(node));
-  }
-
-  String getValue(const String& name) override {
-    for (const auto& held : values_) {
-      if (held.first == name) return held.second;
-    }
-    return {};
-  }
-
-  // The element named `name`: `node` itself or the first below it in document order.
-  static std::shared_ptr<Node> find(const std::shared_ptr<Node>& node, const String& name) {
-    if (node->name_ == name) return node;
-    for (const auto& child : node->children_) {
-      if (auto hit = find(child, name)) return hit;
-    }
-    return nullptr;
-  }
-
-  static std::shared_ptr<Node> fromXml(xmlNode* element) {
-    auto node = std::make_shared<Node>();
-    node->element_ = true;
-    node->name_ = qualifiedName(element->ns, element->name);
-    for (xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
-      const std::unique_ptr<xmlChar, void (*)(xmlChar*)> text(
-          xmlNodeListGetString(element->doc, attribute->children, 1), [](xmlChar* p) { xmlFree(p); });
-      node->values_.emplace_back(qualifiedName(attribute->ns, attribute->name),
-                                 text ? fromUtf8(reinterpret_cast<const char*>(text.get())) : String());
-    }
-    for (xmlNode* child = element->children; child; child = child->next) {
-      if (child->type == XML_ELEMENT_NODE) node->children_.push_back(fromXml(child));
-    }
-    return node;
-  }
-
-  // Fails, before anything is built, when the tree holds what XML cannot carry.
-  void checkWritable() const {
-    if (!element_) throw loomtreeError(kLoomtreeNotAnElement, u"The tree holds a node that is not an element");
-    for (const auto& [name, value] : values_) {
-      if (const auto bad = firstCharacterXmlCannotCarry(value)) {
-        throw loomtreeError(kLoomtreeCharacterNotAllowed, u"The value " + name + u" of " + name_ +
-                                                      u" holds the character " + hex(*bad) +
-                                                      u", which an XML file cannot carry");
-      }
-    }
-    for (const auto& child : children_) child->checkWritable();
-  }
-
-  xmlNode* toXml(xmlDoc* doc) const {
-    xmlNode* element = xmlNewDocNode(doc, nullptr, xml(toUtf8(name_)), nullptr);
-    if (!element) throw outOfMemoryError();
-    for (const auto& [name, value] : values_) {
-      if (!xmlSetProp(element, xml(toUtf8(name)), xml(toUtf8(value)))) {
-        xmlFreeNode(element);
-        throw outOfMemoryError();
-      }
-    }
-    for (const auto& child : children_) {
-      xmlNode* built = nullptr;
-      try {
-        built = child->toXml(doc);
-      } catch (...) {
-        xmlFreeNode(element);
-        throw;
-      }
-      xmlAddChild(element, built);
-    }
-    return element;
-  }
-
- private:
-  static String qualifiedName(const xmlNs* ns, const xmlChar* name) {
-    String qualified;
-    if (ns && ns->prefix) qualified = fromUtf8(reinterpret_cast<const char*>(ns->prefix)) + u":";
-    return qualified + fromUtf8(reinterpret_cast<const char*>(name));
-  }
-
-  void requireElement() const {
-    if (!element_) throw loomtreeError(kLoomtreeNotAnElement, u"The node is not an element");
-  }
-
-  bool holds(const Node* node) const {
-    if (this == node) return true;
-    for (const auto& child : children_) {
-      if (child->holds(node)) return true;
-    }
-    return false;
-  }
-
-  bool element_ = false;
-  String name_;
-  std::vector<std::pair<String, String>> values_;
-  std::vector<std::shared_ptr<Node>> children_;
-};
+  return element;
+}
 
 using Document = std::unique_ptr<xmlDoc, void (*)(xmlDoc*)>;
 
@@ -248,7 +90,7 @@ void refuseUnparsedEntity(void* context, const xmlChar*, const xmlChar*, const x
   xmlStopParser(static_cast<xmlParserCtxt*>(context));
 }
 
-std::shared_ptr<Node> parseTree(const std::string& bytes, const String& path) {
+std::shared_ptr<LoomtreeElement> parseTree(const std::string& bytes, const String& path) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     throw loomtreeError(kLoomtreeCannotRead, path + u" is too large to read");
   }
@@ -271,7 +113,7 @@ std::shared_ptr<Node> parseTree(const std::string& bytes, const String& path) {
     throw loomtreeError(kLoomtreeNotWellFormed, path + u" is not well-formed XML: " +
                                             errors.first(u"no root element"));
   }
-  return Node::fromXml(root);
+  return elementFrom(root);
 }
 
 class FileDescriptor {
@@ -382,7 +224,7 @@ class Parser final : public LoomtreeParser {
   std::shared_ptr<LoomtreeNode> getElement(const String& name) override {
     if (!root_) throw loomtreeError(kLoomtreeNoDocument, u"No document is loaded");
     if (!found_ || found_->getText() != name) {
-      auto hit = Node::find(root_, name);
+      auto hit = LoomtreeElement::find(root_, name);
       if (!hit) throw loomtreeError(kLoomtreeNoSuchElement, u"The document has no element " + name);
       found_ = std::move(hit);
     }
@@ -390,7 +232,7 @@ class Parser final : public LoomtreeParser {
   }
 
   void setRoot(const std::shared_ptr<LoomtreeNode>& node) override {
-    auto root = std::dynamic_pointer_cast<Node>(node);
+    auto root = std::dynamic_pointer_cast<LoomtreeElement>(node);
     if (!root) throw loomtreeError(kLoomtreeCannotAppend, u"The root is not a Loomtree node");
     root_ = std::move(root);
     found_.reset();
@@ -399,8 +241,7 @@ class Parser final : public LoomtreeParser {
   void saveFile(const String& path) override {
     if (!root_) throw loomtreeError(kLoomtreeNoDocument, u"The document has no root");
     const auto host = driveC_.hostPath(path);
-    root_->checkWritable();
-    const auto bytes = serialize();
+    const auto bytes = root_->document();
     FileBeside file(host);
     if (const int error = file.replace(host, bytes)) {
       throw loomtreeError(kLoomtreeCannotWrite, u"Cannot write " + path + u": " + systemMessage(error));
@@ -408,27 +249,12 @@ class Parser final : public LoomtreeParser {
   }
 
  private:
-  std::string serialize() const {
-    LibxmlErrors errors;
-    const Document doc(xmlNewDoc(xml("1.0")), freeDocument);
-    if (!doc) throw outOfMemoryError();
-    xmlDocSetRootElement(doc.get(), root_->toXml(doc.get()));
-    xmlChar* text = nullptr;
-    int size = 0;
-    xmlDocDumpFormatMemoryEnc(doc.get(), &text, &size, "UTF-8", 1);
-    const std::unique_ptr<xmlChar, void (*)(xmlChar*)> owned(text, [](xmlChar* p) { xmlFree(p); });
-    if (!text || size < 0) {
-      throw loomtreeError(kLoomtreeCannotWrite, u"Cannot build the document: " + errors.first(u"libxml2 failed"));
-    }
-    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
-  }
-
   DriveC driveC_;
-  std::shared_ptr<Node> root_;
+  std::shared_ptr<LoomtreeElement> root_;
   // The element getElement found last, kept while it has that name: the tag set asks for
   // "Tags" once per child, and searching from the root each time would cost every element
   // in front of it each time.
-  std::shared_ptr<Node> found_;
+  std::shared_ptr<LoomtreeElement> found_;
 };
 
 }  // namespace
@@ -436,7 +262,7 @@ class Parser final : public LoomtreeParser {
 LoomtreeFactory libxml2Loomtree(DriveC driveC) {
   xmlInitParser();
   return {[driveC] { return std::unique_ptr<LoomtreeParser>(std::make_unique<Parser>(driveC)); },
-          [] { return std::shared_ptr<LoomtreeNode>(std::make_shared<Node>()); }};
+          [] { return std::shared_ptr<LoomtreeNode>(std::make_shared<LoomtreeElement>()); }};
 }
 
 }  // namespace scrivlet::standin

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "core/error.h"
+#include "tags/loomtree_errors.h"
+#include "tests/support/loomtree_cases.h"
 #include "tests/support/temp_folder.h"
 
 namespace scrivlet::standin {
@@ -22,32 +24,28 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+using scrivlet::testing::cannotCarryMessage;
+using scrivlet::testing::child;
+using scrivlet::testing::element;
+using scrivlet::testing::entityDeclarationFiles;
+using scrivlet::testing::errorDescriptionOf;
+using scrivlet::testing::errorNumberOf;
+using scrivlet::testing::FileCase;
+using scrivlet::testing::kDocumentTypeWithoutEntities;
+using scrivlet::testing::kEmptyTagFileText;
+using scrivlet::testing::kIndexesOfNoChild;
+using scrivlet::testing::kMixedChildrenFile;
+using scrivlet::testing::kNotWellFormedFiles;
+using scrivlet::testing::kRoundTripValues;
+using scrivlet::testing::kTagFileText;
+using scrivlet::testing::kTagNames;
+using scrivlet::testing::kValuesXmlCannotCarry;
 using scrivlet::testing::readBytes;
+using scrivlet::testing::tagFileTree;
 using scrivlet::testing::TempFolder;
 using scrivlet::testing::writeBytes;
 
-constexpr StringView kFile = u"C:\\IDE\\Tags.xml";
-
-// The error number a call fails with, or 0 when it succeeds.
-template <class Call>
-std::int32_t errorNumberOf(Call call) {
-  try {
-    call();
-  } catch (const Error& error) {
-    return error.number();
-  }
-  return 0;
-}
-
-template <class Call>
-String errorDescriptionOf(Call call) {
-  try {
-    call();
-  } catch (const Error& error) {
-    return error.description();
-  }
-  return u"<no error>";
-}
+const String kFile = u"C:\\IDE\\Tags.xml";
 
 class LibxmlLoomtree : public ::testing::Test {
  protected:
@@ -60,35 +58,8 @@ class LibxmlLoomtree : public ::testing::Test {
   std::filesystem::path folder() const { return driveC.path() / "IDE"; }
   std::filesystem::path file() const { return folder() / "Tags.xml"; }
 
-  static std::shared_ptr<LoomtreeNode> element(const String& name) {
-    auto node = createLoomtreeNode();
-    node->createElement(kLoomtreeElement, name);
-    return node;
-  }
-
-  // Saves <Tags><Tag Name=name Val=val/></Tags> to kFile.
-  static void saveOneTag(const String& name, const String& val) {
-    auto root = element(u"Tags");
-    auto tag = element(u"Tag");
-    tag->setValue(u"Name", name);
-    tag->setValue(u"Val", val);
-    root->appendChild(tag);
-    auto parser = createLoomtreeParser();
-    parser->setRoot(root);
-    parser->saveFile(String(kFile));
-  }
-
-  static std::unique_ptr<LoomtreeParser> loaded(const String& path = String(kFile)) {
-    auto parser = createLoomtreeParser();
-    parser->loadFile(path, -1);
-    return parser;
-  }
-
-  static std::shared_ptr<LoomtreeNode> child(LoomtreeNode& node, std::int16_t index) {
-    std::shared_ptr<LoomtreeNode> found = createLoomtreeNode();
-    EXPECT_TRUE(node.getChild(index, found)) << "no child " << index;
-    return found;
-  }
+  static void saveOneTag(const String& name, const String& val) { scrivlet::testing::saveOneTag(kFile, name, val); }
+  static std::unique_ptr<LoomtreeParser> loaded(const String& path = kFile) { return scrivlet::testing::loaded(path); }
 
   std::vector<std::string> folderEntries() const {
     std::vector<std::string> names;
@@ -102,20 +73,7 @@ class LibxmlLoomtree : public ::testing::Test {
 };
 
 TEST_F(LibxmlLoomtree, EveryValueReadsBackExactly) {
-  const String values[] = {
-      u"",
-      u"   ",
-      u"\t",
-      u"\r",
-      u"\n",
-      u"\r\n",
-      u"  //\t@param \r\n\r\n",
-      u"<b>&amp;</b> ]]>",
-      u"\"double\" and 'single'",
-      u"caf\u00E9 \u20AC \u4E00 \U0001F600",
-      u"\uFFFD\uE000\uD7FF",
-  };
-  for (const auto& value : values) {
+  for (const auto& value : kRoundTripValues) {
     SCOPED_TRACE(toUtf8(value));
     saveOneTag(value, value);
     auto parser = loaded();
@@ -132,10 +90,19 @@ TEST_F(LibxmlLoomtree, WritesUtf8WithADeclarationAndLineBreaksAsCharacterReferen
   EXPECT_THAT(bytes, HasSubstr("<Tag Name=\"Param\" Val=\"a&#9;b&#13;&#10;c &lt;&amp;&gt; &quot;\xC3\xA9&quot;\"/>"));
 }
 
+TEST_F(LibxmlLoomtree, WritesTheTagFileTextBothHostsWrite) {
+  auto parser = createLoomtreeParser();
+  parser->setRoot(tagFileTree(createLoomtreeNode));
+  parser->saveFile(kFile);
+  EXPECT_EQ(readBytes(file()), kTagFileText);
+
+  parser->setRoot(element(u"Tags"));
+  parser->saveFile(kFile);
+  EXPECT_EQ(readBytes(file()), kEmptyTagFileText);
+}
+
 TEST_F(LibxmlLoomtree, OnlyElementsAreChildrenCountedFromZero) {
-  writeBytes(file(),
-             "<?xml version=\"1.0\"?>\n<Tags>\n  text <!-- note --> <?pi x?>\n"
-             "  <Tag Name=\"A\"/>\n  <Other Name=\"B\"><Inner/></Other>\n</Tags>\n");
+  writeBytes(file(), kMixedChildrenFile);
   auto parser = loaded();
   auto root = parser->getElement(u"Tags");
   EXPECT_EQ(root->getText(), u"Tags");
@@ -144,7 +111,7 @@ TEST_F(LibxmlLoomtree, OnlyElementsAreChildrenCountedFromZero) {
   EXPECT_EQ(child(*root, 1)->getText(), u"Other");
   EXPECT_EQ(child(*root, 1)->childCount(), 1);
 
-  for (const std::int16_t index : {std::int16_t{2}, std::int16_t{-1}, std::int16_t{32767}}) {
+  for (const std::int16_t index : kIndexesOfNoChild) {
     SCOPED_TRACE(index);
     auto untouched = createLoomtreeNode();
     const auto before = untouched;
@@ -171,7 +138,7 @@ TEST_F(LibxmlLoomtree, GetElementFindsTheElementOfTheTreeHeldNow) {
   auto parser = loaded();
   const auto first = parser->getElement(u"Tags");
   writeBytes(file(), "<Tags><Tag Name=\"B\"/><Tag Name=\"C\"/></Tags>");
-  parser->loadFile(String(kFile), -1);
+  parser->loadFile(kFile, -1);
   EXPECT_NE(parser->getElement(u"Tags"), first);
   EXPECT_EQ(parser->getElement(u"Tags")->childCount(), 2);
 
@@ -192,22 +159,9 @@ TEST_F(LibxmlLoomtree, AnAbsentValueIsEmptyAndNamesAreCaseSensitive) {
   EXPECT_EQ(tag->getValue(u"Extra"), u"x");
 }
 
-TEST_F(LibxmlLoomtree, SettingAValueAgainReplacesItInPlace) {
-  auto root = element(u"Tags");
-  auto tag = element(u"Tag");
-  tag->setValue(u"Name", u"first");
-  tag->setValue(u"Val", u"v");
-  tag->setValue(u"Name", u"second");
-  root->appendChild(tag);
-  auto parser = createLoomtreeParser();
-  parser->setRoot(root);
-  parser->saveFile(String(kFile));
-  EXPECT_THAT(readBytes(file()), HasSubstr("<Tag Name=\"second\" Val=\"v\"/>"));
-}
-
 TEST_F(LibxmlLoomtree, ChildrenKeepTheirOrderThroughASaveAndALoad) {
   auto root = element(u"Tags");
-  const String names[] = {u"General", u"DocStart", u"Param", u"RetVal", u"SeeAlso", u"DocEnd", u"Extra"};
+  const auto& names = kTagNames;
   for (const auto& name : names) {
     auto tag = element(u"Tag");
     tag->setValue(u"Name", name);
@@ -216,7 +170,7 @@ TEST_F(LibxmlLoomtree, ChildrenKeepTheirOrderThroughASaveAndALoad) {
   EXPECT_EQ(root->childCount(), 7);
   auto parser = createLoomtreeParser();
   parser->setRoot(root);
-  parser->saveFile(String(kFile));
+  parser->saveFile(kFile);
 
   auto back = loaded()->getElement(u"Tags");
   ASSERT_EQ(back->childCount(), 7);
@@ -229,60 +183,23 @@ TEST_F(LibxmlLoomtree, ChildrenKeepTheirOrderThroughASaveAndALoad) {
 }
 
 TEST_F(LibxmlLoomtree, RefusesEntityDeclarationsBeforeExpandingOrFetchingAnything) {
-  const std::string lol = "<!ENTITY lol \"lol\">";
-  std::string bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE Tags [\n" + lol + "\n";
-  for (int level = 1; level <= 12; ++level) {
-    bomb += "<!ENTITY lol" + std::to_string(level) + " \"";
-    for (int i = 0; i < 10; ++i) bomb += "&lol" + (level == 1 ? std::string() : std::to_string(level - 1)) + ";";
-    bomb += "\">\n";
-  }
-  bomb += "]>\n<Tags><Tag Name=\"&lol12;\" Val=\"x\">&lol12;</Tag></Tags>\n";
-  const struct {
-    const char* name;
-    std::string xml;
-  } rows[] = {
-      {"billion laughs", bomb},
-      {"external entity",
-       "<!DOCTYPE Tags [<!ENTITY secret SYSTEM \"file:///etc/passwd\">]>"
-       "<Tags><Tag Name=\"a\" Val=\"&secret;\"/>&secret;</Tags>"},
-      {"external parameter entity",
-       "<!DOCTYPE Tags [<!ENTITY % remote SYSTEM \"http://127.0.0.1:9/x.dtd\"> %remote;]><Tags/>"},
-      {"unparsed entity",
-       "<!DOCTYPE Tags [<!NOTATION gif SYSTEM \"gif\"><!ENTITY pic SYSTEM \"p.gif\" NDATA gif>]><Tags/>"},
-      {"internal entity", "<!DOCTYPE Tags [<!ENTITY e \"x\">]><Tags/>"},
-  };
-  for (const auto& row : rows) {
+  for (const auto& row : entityDeclarationFiles("file:///etc/passwd")) {
     SCOPED_TRACE(row.name);
-    writeBytes(file(), row.xml);
+    writeBytes(file(), row.bytes);
     EXPECT_EQ(errorNumberOf([&] { loaded(); }), kLoomtreeEntitiesDeclared);
   }
 }
 
 TEST_F(LibxmlLoomtree, ADocumentTypeWithoutEntitiesIsReadWithoutLoadingIt) {
-  writeBytes(file(),
-             "<!DOCTYPE Tags SYSTEM \"http://127.0.0.1:9/tags.dtd\">"
-             "<Tags><Tag Name=\"a\" Val=\"&lt;&#9;\"/></Tags>");
+  writeBytes(file(), kDocumentTypeWithoutEntities);
   auto tag = child(*loaded()->getElement(u"Tags"), 0);
   EXPECT_EQ(tag->getValue(u"Val"), u"<\t");
 }
 
 TEST_F(LibxmlLoomtree, AFileThatIsNotXmlOrIsCutShortFailsWithoutPrinting) {
-  const struct {
-    const char* name;
-    std::string bytes;
-  } rows[] = {
-      {"empty", ""},
-      {"plain text", "General=\r\nParam=@param\r\n"},
-      {"binary", std::string("\xFF\xFE\x00\x01\x02", 5)},
-      {"declaration only", "<?xml version=\"1.0\"?>\n"},
-      {"cut in a tag", "<?xml version=\"1.0\"?>\n<Tags>\n  <Tag Name=\"General\" Va"},
-      {"cut before the end tag", "<Tags><Tag Name=\"General\" Val=\"\"/>"},
-      {"mismatched end tag", "<Tags><Tag Name=\"a\"></Tags>"},
-      {"two roots", "<Tags/><Tags/>"},
-      {"undeclared entity", "<Tags><Tag Name=\"&nbsp;\"/></Tags>"},
-      {"duplicate value name", "<Tags><Tag Name=\"a\" Name=\"b\"/></Tags>"},
-      {"a bad UTF-8 byte", "<Tags><Tag Name=\"\xC3\"/></Tags>"},
-  };
+  std::vector<FileCase> rows(std::begin(kNotWellFormedFiles),
+                                                std::end(kNotWellFormedFiles));
+  rows.push_back({"a bad UTF-8 byte", "<Tags><Tag Name=\"\xC3\"/></Tags>"});
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     writeBytes(file(), row.bytes);
@@ -307,7 +224,7 @@ TEST_F(LibxmlLoomtree, AFailedLoadKeepsTheTreeLoadedBefore) {
   writeBytes(file(), "<Tags><Tag Name=\"A\"/></Tags>");
   auto parser = loaded();
   writeBytes(file(), "<Tags>");
-  EXPECT_EQ(errorNumberOf([&] { parser->loadFile(String(kFile), -1); }), kLoomtreeNotWellFormed);
+  EXPECT_EQ(errorNumberOf([&] { parser->loadFile(kFile, -1); }), kLoomtreeNotWellFormed);
   EXPECT_EQ(parser->getElement(u"Tags")->childCount(), 1);
 }
 
@@ -391,62 +308,29 @@ TEST_F(LibxmlLoomtree, SavingWhereNoFileCanBeFails) {
 }
 
 TEST_F(LibxmlLoomtree, ValuesThatXmlCannotCarryFailTheSaveWithTheirCharacter) {
-  const struct {
-    String value;
-    const char* character;
-  } rows[] = {
-      {String(1, u'\0'), "U+0000"},         {u"a\u0001b", "U+0001"},
-      {u"\u001F", "U+001F"},                {u"\uFFFE", "U+FFFE"},
-      {u"\uFFFF", "U+FFFF"},                {String(1, char16_t(0xD800)) + u"x", "U+D800"},
-      {String(1, char16_t(0xDC00)), "U+DC00"}, {u"ok " + String(1, char16_t(0xDBFF)), "U+DBFF"},
-  };
-  for (const auto& row : rows) {
+  for (const auto& row : kValuesXmlCannotCarry) {
     SCOPED_TRACE(row.character);
     EXPECT_EQ(toUtf8(errorDescriptionOf([&] { saveOneTag(u"Param", row.value); })),
-              std::string("The value Val of Tag holds the character ") + row.character +
-                  ", which an XML file cannot carry");
+              cannotCarryMessage(row));
     EXPECT_FALSE(std::filesystem::exists(file()));
   }
 }
 
-TEST_F(LibxmlLoomtree, NodesRefuseWhatAnXmlTreeCannotHold) {
+// What the nodes refuse themselves is tested in loomtree_element_test.
+TEST_F(LibxmlLoomtree, SavingRefusesATreeThatIsNoDocument) {
   const struct {
     const char* name;
     std::function<void()> call;
     std::int32_t number;
   } rows[] = {
-      {"kind other than element", [] { createLoomtreeNode()->createElement(2, u"Tags"); }, 5},
-      {"empty element name", [] { element(u""); }, kLoomtreeNotAName},
-      {"element name with a blank", [] { element(u"Doc Tags"); }, kLoomtreeNotAName},
-      {"element name with a prefix", [] { element(u"x:Tags"); }, kLoomtreeNotAName},
-      {"element name starting with a digit", [] { element(u"1Tags"); }, kLoomtreeNotAName},
-      {"value name with '='", [] { element(u"Tag")->setValue(u"Na=me", u""); }, kLoomtreeNotAName},
-      {"value on a node that is no element", [] { createLoomtreeNode()->setValue(u"Name", u"a"); },
-       kLoomtreeNotAnElement},
-      {"child of a node that is no element",
-       [] { createLoomtreeNode()->appendChild(element(u"Tag")); }, kLoomtreeNotAnElement},
-      {"node as its own child",
-       [] {
-         auto node = element(u"Tags");
-         node->appendChild(node);
-       },
-       kLoomtreeCannotAppend},
-      {"ancestor as child",
-       [] {
-         auto root = element(u"Tags");
-         auto tag = element(u"Tag");
-         root->appendChild(tag);
-         tag->appendChild(root);
-       },
-       kLoomtreeCannotAppend},
-      {"saving without a root", [] { createLoomtreeParser()->saveFile(String(kFile)); }, kLoomtreeNoDocument},
+      {"saving without a root", [] { createLoomtreeParser()->saveFile(kFile); }, kLoomtreeNoDocument},
       {"saving a node that is no element",
        [] {
          auto root = element(u"Tags");
          root->appendChild(createLoomtreeNode());
          auto parser = createLoomtreeParser();
          parser->setRoot(root);
-         parser->saveFile(String(kFile));
+         parser->saveFile(kFile);
        },
        kLoomtreeNotAnElement},
   };
@@ -455,25 +339,6 @@ TEST_F(LibxmlLoomtree, NodesRefuseWhatAnXmlTreeCannotHold) {
     EXPECT_EQ(errorNumberOf(row.call), row.number);
   }
   EXPECT_FALSE(std::filesystem::exists(file()));
-}
-
-TEST_F(LibxmlLoomtree, ANodeThatIsNoElementReadsAsEmpty) {
-  auto node = createLoomtreeNode();
-  EXPECT_EQ(node->getText(), u"");
-  EXPECT_EQ(node->childCount(), 0);
-  EXPECT_EQ(node->getValue(u"Name"), u"");
-  auto other = createLoomtreeNode();
-  EXPECT_FALSE(node->getChild(0, other));
-}
-
-TEST_F(LibxmlLoomtree, CreatingAnElementAgainStartsItAfresh) {
-  auto node = element(u"Tag");
-  node->setValue(u"Name", u"a");
-  node->appendChild(element(u"Inner"));
-  node->createElement(kLoomtreeElement, u"Tags");
-  EXPECT_EQ(node->getText(), u"Tags");
-  EXPECT_EQ(node->getValue(u"Name"), u"");
-  EXPECT_EQ(node->childCount(), 0);
 }
 
 }  // namespace
