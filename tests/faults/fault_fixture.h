@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/faults/studio_child.h"
+#include "tests/studio/studio_child.h"
 #include "tests/support/temp_folder.h"
 
 namespace scrivlet::testing {

@@ -1,4 +1,4 @@
-#include "tests/faults/studio_child.h"
+#include "tests/studio/studio_child.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -45,6 +45,7 @@ StudioChild::StudioChild(const std::vector<std::string>& args, ChildLimits limit
   for (char** entry = environ; *entry; ++entry) {
     if (std::strncmp(*entry, "SCRIVLET_DRIVE_C=", 17) != 0) env.emplace_back(*entry);
   }
+  env.insert(env.end(), limits.environment.begin(), limits.environment.end());
   std::vector<char*> envPointers;
   for (auto& entry : env) envPointers.push_back(entry.data());
   envPointers.push_back(nullptr);

@@ -23,6 +23,9 @@ struct ChildLimits {
   // The largest file the child may write (RLIMIT_FSIZE), in bytes; a write beyond it fails
   // with EFBIG (SIGXFSZ is ignored), as a full disk would fail it, also for root.
   std::optional<std::uint64_t> fileSizeLimit;
+  // "NAME=value" entries added to the test's own environment, which never passes
+  // SCRIVLET_DRIVE_C on unless given here.
+  std::vector<std::string> environment;
 };
 
 struct ChildRun {
