@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Faults through both hosts, `studio` and `wine studio.exe` (the real Scrivlet.dll, its
+# MSXML Loomtree and the Scripting Runtime): tag files that are missing, broken or hostile,
+# and a trace file that cannot be written. Each session must leave the same bytes behind in
+# both hosts, and each case checks what the add-in must have done about the fault.
+#   host_faults.sh CASE
+# Environment: as host_sessions.sh.
+set -euo pipefail
+
+. "$(dirname "$0")/host_session_support.sh"
+
+box='Message box: Scrivlet
+Faile to read xml file, 
+please make sure that the file: 
+ScrivletINI.xml
+is in your ..\Microsoft Visual Studio\Common\MSDev98\Bin
+[OK]'
+dialog_box='Message box (critical stop): Error Reading xml file
+Failed to read [ScrivletINI.xml] file, 
+please make sure that the file is in your
+[..\Microsoft Visual Studio\Common\MSDev98\Bin] directory
+[OK]'
+installed_tags="$(dirname "$0")/../../resources/ScrivletINI.xml"
+
+# put_tag_file FILE: both hosts' IDE folders exist and hold FILE as their tag file, so that
+# neither host installs one.
+put_tag_file() {
+  local c
+  for c in "$work/linux/c" "$wine_c"; do
+    mkdir -p "$(dirname "$(tag_file "$c")")"
+    cp "$1" "$(tag_file "$c")"
+  done
+}
+
+# Each piece is found in the Linux host's standard error after the one before it (the
+# hosts' standard errors are compared first).
+err_in_order() {
+  python3 - "$work/linux.err" "$@" <<'EOF' || fail "standard error lacks, or out of order: see above"
+import sys
+text, at = open(sys.argv[1], encoding="utf-8").read(), 0
+for piece in sys.argv[2:]:
+    found = text.find(piece, at)
+    if found < 0:
+        sys.exit("missing, or out of order: [%s] in\n%s" % (piece, text))
+    at = found + len(piece)
+EOF
+}
+
+# tag_file_kept FILE WHAT: each host's tag file still holds FILE's bytes.
+tag_file_kept() {
+  local c
+  for c in "$work/linux/c" "$wine_c"; do
+    cmp -s "$1" "$(tag_file "$c")" || fail "$2: the tag file in $c changed"
+  done
+}
+
+case "$1" in
+  tag-file-missing)
+    # The IDE folder without its tag file: the box, an empty tag set, and no tag file made by
+    # the shutdown's save.
+    printf '%s\n' "$sample" >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    mkdir -p "$(dirname "$(tag_file "$work/linux/c")")" "$(dirname "$(tag_file "$wine_c")")"
+    session document doc.cpp --line 1
+    both_alike doc.cpp
+    status_is 0
+    err_in_order "$box"
+    trace_has "Method: save()     Message: tag file not loaded whole, keeping it"
+    [ ! -e "$(tag_file "$work/linux/c")" ] || fail "the shutdown made a tag file"
+    ;;
+
+  tag-file-broken)
+    # Files that do not load whole: the box, and the shutdown keeps the file as it is. A
+    # document type is refused by both Loomtrees (MSXML's does not read one at all), so its
+    # entities never reach a value; the secret's text shows nowhere.
+    secret="the-secret-of-$(basename "$work")"
+    printf '%s' "$secret" >"$work/secret.txt"
+    printf 'General=\nDocStart=/*\n' >"$work/not-xml.xml"
+    head -c 120 "$installed_tags" >"$work/cut-short.xml"
+    {
+      printf '<?xml version="1.0"?>\n<!DOCTYPE Tags [\n<!ENTITY a "lollollollollollollollollollol">\n'
+      previous=a
+      for entity in b c d e f g h i; do
+        printf '<!ENTITY %s "%s">\n' "$entity" "$(printf "&$previous;%.0s" $(seq 10))"
+        previous=$entity
+      done
+      printf ']>\n<Tags><Tag Name="General" Val="&i;"/></Tags>\n'
+    } >"$work/entity-bomb.xml"
+    printf '<?xml version="1.0"?>\n<!DOCTYPE Tags [<!ENTITY x SYSTEM "file://%s">]>\n<Tags><Tag Name="General" Val="&x;"/></Tags>\n' \
+      "$work/secret.txt" >"$work/external-entity.xml"
+    printf '%s\n' "$sample" >"$work/doc.cpp"
+    for row in not-xml cut-short entity-bomb external-entity; do
+      echo "row: $row"
+      fresh "$work/doc.cpp"
+      put_tag_file "$work/$row.xml"
+      session document doc.cpp --line 1
+      both_alike doc.cpp
+      status_is 0
+      err_in_order "$box"
+      trace_has "Method: save()     Message: tag file not loaded whole, keeping it"
+      tag_file_kept "$work/$row.xml" "$row"
+      for left in "$work/linux.out" "$work/linux.err" "$work/linux/c/AddInLog.txt" "$work/linux/doc.cpp" \
+                  "$work/wine.out" "$work/wine.err" "$wine_c/AddInLog.txt" "$work/wine/doc.cpp"; do
+        ! grep -qF -- "$secret" "$left" || fail "$row: the secret shows in $left"
+      done
+    done
+    ;;
+
+  tag-file-duplicate)
+    # "Param" and "param" are one key: one "Error: " line of initTags, no box, and the
+    # shutdown keeps the file.
+    printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '<Tags>' '  <Tag Name="General" Val=""/>' \
+      '  <Tag Name="Param" Val="a"/>' '  <Tag Name="param" Val="b"/>' '  <Tag Name="DocEnd" Val=""/>' \
+      '</Tags>' >"$work/duplicate.xml"
+    printf '%s\n' "$sample" >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    put_tag_file "$work/duplicate.xml"
+    session document doc.cpp --line 1
+    both_alike doc.cpp
+    status_is 0
+    err_lacks "Message box"
+    [ "$(grep -c '^Method: initTags()     Message: Error: ' "$work/linux.err")" = 1 ] ||
+      fail "not one Error line of initTags"
+    err_has "Method: initTags()     Message: Error: This key is already associated with an element of this collection"
+    trace_has "Method: save()     Message: tag file not loaded whole, keeping it"
+    tag_file_kept "$work/duplicate.xml" duplicate
+    ;;
+
+  trace-file-unwritable)
+    # A folder named AddInLog.txt in drive C fails every write of the trace: at connection
+    # the tag file's box and an empty set; in CustomizeDoc the first line, then the dialog's
+    # box, and the dialog closes; at shutdown "Start" and "Error: " and a failed event. The
+    # tag file, laid out as no save lays it out, keeps its bytes.
+    printf '%s\n' "<?xml version='1.0' encoding='UTF-8'?>" '<!-- laid out by hand -->' \
+      "<Tags><Tag Val='' Name='General'/><Tag Val='' Name='DocStart'/><Tag Val='' Name='Param'/><Tag Val='' Name='RetVal'/><Tag Val='' Name='SeeAlso'/><Tag Val='' Name='DocEnd'/></Tags>" \
+      >"$work/by-hand.xml"
+    fresh
+    put_tag_file "$work/by-hand.xml"
+    mkdir "$work/linux/c/AddInLog.txt" "$wine_c/AddInLog.txt"
+    script "connect" "command CustomizeDoc" "shutdown" "disconnect"
+    cp "$work/session.txt" "$work/linux/" && cp "$work/session.txt" "$work/wine/"
+    session run session.txt
+    # The trace file is a folder in both drive Cs: what else the hosts leave is compared.
+    same "$work/linux.status" "$work/wine.status" "exit statuses"
+    same "$work/linux.out" "$work/wine.out" "standard outputs"
+    same "$work/linux.err" "$work/wine.err" "standard errors"
+    status_is 1
+    err_in_order "Method: init()     Message: xmlfile: $ide_path\\ScrivletINI.xml
+$box
+Method: initTagsList()     Message: Method Start
+$dialog_box
+Method: save()     Message: Start
+Method: save()     Message: Error: Permission denied
+studio: session.txt:3: BeforeApplicationShutDown failed: error 70 from Scrivlet: Permission denied"
+    err_lacks "Method End"
+    tag_file_kept "$work/by-hand.xml" "the unwritable trace"
+    [ -z "$(ls -A "$work/linux/c/AddInLog.txt")" ] && [ -z "$(ls -A "$wine_c/AddInLog.txt")" ] ||
+      fail "something was written in the trace file's place"
+    ;;
+
+  *)
+    fail "no case $1"
+    ;;
+esac
+echo "ok: $1"
