@@ -64,6 +64,24 @@ void perform(TextEditor& doc, const std::string& steps) {
   }
 }
 
+// A document opened at a line, steps performed on it, and what it looks like afterwards.
+struct StepsRow {
+  std::string document;
+  std::size_t line;
+  std::string steps;
+  std::string expected;
+};
+
+template <std::size_t N>
+void expectSteps(const StepsRow (&rows)[N]) {
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.document + " at line " + std::to_string(row.line) + ": " + row.steps);
+    auto doc = open(row.document, row.line);
+    perform(*doc, row.steps);
+    EXPECT_EQ(render(*doc), row.expected);
+  }
+}
+
 TEST(TextEditor, ReadsAndWritesFilesKeepingTheirBreaks) {
   struct Row {
     std::string bytes;
@@ -112,12 +130,7 @@ TEST(TextEditor, TypedLinesTakeTheFilesBreaks) {
 }
 
 TEST(TextEditor, Operations) {
-  struct Row {
-    std::string document;
-    std::size_t line;
-    std::string steps;
-    std::string expected;
-  } rows[] = {
+  const StepsRow rows[] = {
       {"ab\r\ncd\r\nef", 2, "SelectLine", "ab\r\n[cd\r\n|ef"},
       {"ab\r\ncd\r\nef", 3, "SelectLine", "ab\r\ncd\r\n[ef|"},
       {"", 1, "SelectLine", "|"},
@@ -152,23 +165,13 @@ TEST(TextEditor, Operations) {
       {"abc\r\nd", 1, "SelectLine, EndOfLine", "abc\r\nd|"},
       {"abc\r\nd", 1, "EndOfLine", "abc|\r\nd"},
   };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.document + " at line " + std::to_string(row.line) + ": " + row.steps);
-    auto doc = open(row.document, row.line);
-    perform(*doc, row.steps);
-    EXPECT_EQ(render(*doc), row.expected);
-  }
+  expectSteps(rows);
 }
 
 // Typed lines wait to join the text until the next operation (so typing many lines does not
 // move the text behind the caret once per line); every operation sees them in place.
 TEST(TextEditor, TypedTextIsInPlaceForWhateverComesNext) {
-  struct Row {
-    std::string document;
-    std::size_t line;
-    std::string steps;
-    std::string expected;
-  } rows[] = {
+  const StepsRow rows[] = {
       {"ab\r\ncd", 2, "Type x\r\n, Type y\r\n", "ab\r\nx\r\ny\r\n|cd"},
       {"ab\r\ncd", 2, "Type x\r\n, Type y\r\n, SelectLine", "ab\r\nx\r\ny\r\n[cd|"},
       {"ab\r\ncd", 2, "Type x\r\n, Type y\r\n, LineUp+ 2", "ab\r\n|x\r\ny\r\n[cd"},
@@ -179,12 +182,7 @@ TEST(TextEditor, TypedTextIsInPlaceForWhateverComesNext) {
       {"ab\r\ncd", 1, "Type x, SelectLine, Type y\r\n", "y\r\n|cd"},
       {"ab\r\ncd", 2, "SelectLine, Type x, Type y", "ab\r\nxy|"},
   };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.document + " at line " + std::to_string(row.line) + ": " + row.steps);
-    auto doc = open(row.document, row.line);
-    perform(*doc, row.steps);
-    EXPECT_EQ(render(*doc), row.expected);
-  }
+  expectSteps(rows);
   auto doc = open("ab\ncd\n", 2);
   doc->setText(u"x\r\n");
   EXPECT_EQ(doc->lineCount(), 4u);
