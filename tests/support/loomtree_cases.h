@@ -15,6 +15,7 @@
 #include "core/error.h"
 #include "core/text.h"
 #include "tags/loomtree.h"
+#include "tags/loomtree_errors.h"
 
 namespace scrivlet::testing {
 
@@ -183,6 +184,82 @@ inline const ValueXmlCannotCarry kValuesXmlCannotCarry[] = {
 inline std::string cannotCarryMessage(const ValueXmlCannotCarry& row) {
   return std::string("The value Val of Tag holds the character ") + row.character +
          ", which an XML file cannot carry";
+}
+
+// The checks both hosts' libraries must pass, each called from that host's test once the
+// file it needs is in place.
+
+// Every value of kRoundTripValues, saved to `path` as a tag's Name and Val, reads back.
+inline void expectEveryValueReadsBackExactly(const String& path) {
+  for (const auto& value : kRoundTripValues) {
+    SCOPED_TRACE(toUtf8(value));
+    saveOneTag(path, value, value);
+    auto parser = loaded(path);
+    auto tag = child(*parser->getElement(u"Tags"), 0);
+    EXPECT_EQ(tag->getValue(u"Name"), value);
+    EXPECT_EQ(tag->getValue(u"Val"), value);
+  }
+}
+
+// `parser` holds kMixedChildrenFile.
+inline void expectOnlyElementsAreChildrenCountedFromZero(LoomtreeParser& parser) {
+  auto root = parser.getElement(u"Tags");
+  EXPECT_EQ(root->getText(), u"Tags");
+  ASSERT_EQ(root->childCount(), 2);
+  EXPECT_EQ(child(*root, 0)->getValue(u"Name"), u"A");
+  EXPECT_EQ(child(*root, 1)->getText(), u"Other");
+  EXPECT_EQ(child(*root, 1)->childCount(), 1);
+
+  for (const std::int16_t index : kIndexesOfNoChild) {
+    SCOPED_TRACE(index);
+    auto untouched = createLoomtreeNode();
+    const auto before = untouched;
+    EXPECT_FALSE(root->getChild(index, untouched));
+    EXPECT_EQ(untouched, before);
+  }
+}
+
+// `parser` holds a root "Tags" whose one child is <Tag Name="A"/>.
+inline void expectGetElementGivesTheSameElementEachTime(LoomtreeParser& parser) {
+  auto first = parser.getElement(u"Tags");
+  EXPECT_EQ(parser.getElement(u"Tags"), first);
+  EXPECT_EQ(child(*first, 0), child(*parser.getElement(u"Tags"), 0));
+  EXPECT_EQ(parser.getElement(u"Tag")->getValue(u"Name"), u"A");
+  EXPECT_EQ(errorNumberOf([&] { parser.getElement(u"tags"); }), kLoomtreeNoSuchElement);
+  EXPECT_EQ(errorNumberOf([] { createLoomtreeParser()->getElement(u"Tags"); }), kLoomtreeNoDocument);
+}
+
+inline const std::string kAbsentValueFile = "<Tags><Tag Name=\"A\" Extra=\"x\"/></Tags>";
+
+// `parser` holds kAbsentValueFile.
+inline void expectAnAbsentValueIsEmptyAndNamesAreCaseSensitive(LoomtreeParser& parser) {
+  auto tag = child(*parser.getElement(u"Tags"), 0);
+  EXPECT_EQ(tag->getValue(u"Val"), u"");
+  EXPECT_EQ(tag->getValue(u"name"), u"");
+  EXPECT_EQ(tag->getValue(u"Extra"), u"x");
+}
+
+// kTagNames as seven children, saved to `path` and read back in the same order.
+inline void expectChildrenKeepTheirOrderThroughASaveAndALoad(const String& path) {
+  auto root = element(u"Tags");
+  for (const auto& name : kTagNames) {
+    auto tag = element(u"Tag");
+    tag->setValue(u"Name", name);
+    root->appendChild(tag);
+  }
+  EXPECT_EQ(root->childCount(), 7);
+  auto parser = createLoomtreeParser();
+  parser->setRoot(root);
+  parser->saveFile(path);
+
+  auto back = loaded(path)->getElement(u"Tags");
+  ASSERT_EQ(back->childCount(), 7);
+  for (std::int16_t i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    auto tag = child(*back, i);
+    EXPECT_EQ(tag->getText(), u"Tag");
+    EXPECT_EQ(tag->getValue(u"Name"), kTagNames[i]);
+  }
 }
 
 }  // namespace scrivlet::testing

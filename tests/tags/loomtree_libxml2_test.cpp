@@ -30,15 +30,18 @@ using scrivlet::testing::element;
 using scrivlet::testing::entityDeclarationFiles;
 using scrivlet::testing::errorDescriptionOf;
 using scrivlet::testing::errorNumberOf;
+using scrivlet::testing::expectAnAbsentValueIsEmptyAndNamesAreCaseSensitive;
+using scrivlet::testing::expectChildrenKeepTheirOrderThroughASaveAndALoad;
+using scrivlet::testing::expectEveryValueReadsBackExactly;
+using scrivlet::testing::expectGetElementGivesTheSameElementEachTime;
+using scrivlet::testing::expectOnlyElementsAreChildrenCountedFromZero;
 using scrivlet::testing::FileCase;
+using scrivlet::testing::kAbsentValueFile;
 using scrivlet::testing::kDocumentTypeWithoutEntities;
 using scrivlet::testing::kEmptyTagFileText;
-using scrivlet::testing::kIndexesOfNoChild;
 using scrivlet::testing::kMixedChildrenFile;
 using scrivlet::testing::kNotWellFormedFiles;
-using scrivlet::testing::kRoundTripValues;
 using scrivlet::testing::kTagFileText;
-using scrivlet::testing::kTagNames;
 using scrivlet::testing::kValuesXmlCannotCarry;
 using scrivlet::testing::readBytes;
 using scrivlet::testing::tagFileTree;
@@ -72,16 +75,7 @@ class LibxmlLoomtree : public ::testing::Test {
   TempFolder driveC;
 };
 
-TEST_F(LibxmlLoomtree, EveryValueReadsBackExactly) {
-  for (const auto& value : kRoundTripValues) {
-    SCOPED_TRACE(toUtf8(value));
-    saveOneTag(value, value);
-    auto parser = loaded();
-    auto tag = child(*parser->getElement(u"Tags"), 0);
-    EXPECT_EQ(tag->getValue(u"Name"), value);
-    EXPECT_EQ(tag->getValue(u"Val"), value);
-  }
-}
+TEST_F(LibxmlLoomtree, EveryValueReadsBackExactly) { expectEveryValueReadsBackExactly(kFile); }
 
 TEST_F(LibxmlLoomtree, WritesUtf8WithADeclarationAndLineBreaksAsCharacterReferences) {
   saveOneTag(u"Param", u"a\tb\r\nc <&> \"\u00E9\"");
@@ -103,32 +97,12 @@ TEST_F(LibxmlLoomtree, WritesTheTagFileTextBothHostsWrite) {
 
 TEST_F(LibxmlLoomtree, OnlyElementsAreChildrenCountedFromZero) {
   writeBytes(file(), kMixedChildrenFile);
-  auto parser = loaded();
-  auto root = parser->getElement(u"Tags");
-  EXPECT_EQ(root->getText(), u"Tags");
-  ASSERT_EQ(root->childCount(), 2);
-  EXPECT_EQ(child(*root, 0)->getValue(u"Name"), u"A");
-  EXPECT_EQ(child(*root, 1)->getText(), u"Other");
-  EXPECT_EQ(child(*root, 1)->childCount(), 1);
-
-  for (const std::int16_t index : kIndexesOfNoChild) {
-    SCOPED_TRACE(index);
-    auto untouched = createLoomtreeNode();
-    const auto before = untouched;
-    EXPECT_FALSE(root->getChild(index, untouched));
-    EXPECT_EQ(untouched, before);
-  }
+  expectOnlyElementsAreChildrenCountedFromZero(*loaded());
 }
 
 TEST_F(LibxmlLoomtree, GetElementGivesTheSameElementEachTime) {
   writeBytes(file(), "<Tags><Tag Name=\"A\"/></Tags>");
-  auto parser = loaded();
-  auto first = parser->getElement(u"Tags");
-  EXPECT_EQ(parser->getElement(u"Tags"), first);
-  EXPECT_EQ(child(*first, 0), child(*parser->getElement(u"Tags"), 0));
-  EXPECT_EQ(parser->getElement(u"Tag")->getValue(u"Name"), u"A");
-  EXPECT_EQ(errorNumberOf([&] { parser->getElement(u"tags"); }), kLoomtreeNoSuchElement);
-  EXPECT_EQ(errorNumberOf([] { createLoomtreeParser()->getElement(u"Tags"); }), kLoomtreeNoDocument);
+  expectGetElementGivesTheSameElementEachTime(*loaded());
 }
 
 // getElement keeps the element it found (the tag set asks once per child), but only for the
@@ -152,34 +126,12 @@ TEST_F(LibxmlLoomtree, GetElementFindsTheElementOfTheTreeHeldNow) {
 }
 
 TEST_F(LibxmlLoomtree, AnAbsentValueIsEmptyAndNamesAreCaseSensitive) {
-  writeBytes(file(), "<Tags><Tag Name=\"A\" Extra=\"x\"/></Tags>");
-  auto tag = child(*loaded()->getElement(u"Tags"), 0);
-  EXPECT_EQ(tag->getValue(u"Val"), u"");
-  EXPECT_EQ(tag->getValue(u"name"), u"");
-  EXPECT_EQ(tag->getValue(u"Extra"), u"x");
+  writeBytes(file(), kAbsentValueFile);
+  expectAnAbsentValueIsEmptyAndNamesAreCaseSensitive(*loaded());
 }
 
 TEST_F(LibxmlLoomtree, ChildrenKeepTheirOrderThroughASaveAndALoad) {
-  auto root = element(u"Tags");
-  const auto& names = kTagNames;
-  for (const auto& name : names) {
-    auto tag = element(u"Tag");
-    tag->setValue(u"Name", name);
-    root->appendChild(tag);
-  }
-  EXPECT_EQ(root->childCount(), 7);
-  auto parser = createLoomtreeParser();
-  parser->setRoot(root);
-  parser->saveFile(kFile);
-
-  auto back = loaded()->getElement(u"Tags");
-  ASSERT_EQ(back->childCount(), 7);
-  for (std::int16_t i = 0; i < 7; ++i) {
-    SCOPED_TRACE(i);
-    auto tag = child(*back, i);
-    EXPECT_EQ(tag->getText(), u"Tag");
-    EXPECT_EQ(tag->getValue(u"Name"), names[i]);
-  }
+  expectChildrenKeepTheirOrderThroughASaveAndALoad(kFile);
 }
 
 TEST_F(LibxmlLoomtree, RefusesEntityDeclarationsBeforeExpandingOrFetchingAnything) {

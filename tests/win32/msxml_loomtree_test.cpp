@@ -29,14 +29,17 @@ using scrivlet::testing::element;
 using scrivlet::testing::entityDeclarationFiles;
 using scrivlet::testing::errorDescriptionOf;
 using scrivlet::testing::errorNumberOf;
+using scrivlet::testing::expectAnAbsentValueIsEmptyAndNamesAreCaseSensitive;
+using scrivlet::testing::expectChildrenKeepTheirOrderThroughASaveAndALoad;
+using scrivlet::testing::expectEveryValueReadsBackExactly;
+using scrivlet::testing::expectGetElementGivesTheSameElementEachTime;
+using scrivlet::testing::expectOnlyElementsAreChildrenCountedFromZero;
+using scrivlet::testing::kAbsentValueFile;
 using scrivlet::testing::kDocumentTypeWithoutEntities;
 using scrivlet::testing::kEmptyTagFileText;
-using scrivlet::testing::kIndexesOfNoChild;
 using scrivlet::testing::kMixedChildrenFile;
 using scrivlet::testing::kNotWellFormedFiles;
-using scrivlet::testing::kRoundTripValues;
 using scrivlet::testing::kTagFileText;
-using scrivlet::testing::kTagNames;
 using scrivlet::testing::kValuesXmlCannotCarry;
 using scrivlet::testing::tagFileTree;
 
@@ -64,16 +67,7 @@ class MsxmlLoomtree : public ::testing::Test {
   ScratchFolder folder;
 };
 
-TEST_F(MsxmlLoomtree, EveryValueReadsBackExactly) {
-  for (const auto& value : kRoundTripValues) {
-    SCOPED_TRACE(toUtf8(value));
-    saveOneTag(value, value);
-    auto parser = loaded();
-    auto tag = child(*parser->getElement(u"Tags"), 0);
-    EXPECT_EQ(tag->getValue(u"Name"), value);
-    EXPECT_EQ(tag->getValue(u"Val"), value);
-  }
-}
+TEST_F(MsxmlLoomtree, EveryValueReadsBackExactly) { expectEveryValueReadsBackExactly(path()); }
 
 TEST_F(MsxmlLoomtree, WritesTheTagFileAsTheStandInDoes) {
   auto parser = createLoomtreeParser();
@@ -107,64 +101,23 @@ TEST_F(MsxmlLoomtree, ReadsOtherLayoutsAndEncodings) {
 
 TEST_F(MsxmlLoomtree, OnlyElementsAreChildrenCountedFromZero) {
   writeBytes(file(), kMixedChildrenFile);
-  auto parser = loaded();
-  auto root = parser->getElement(u"Tags");
-  EXPECT_EQ(root->getText(), u"Tags");
-  ASSERT_EQ(root->childCount(), 2);
-  EXPECT_EQ(child(*root, 0)->getValue(u"Name"), u"A");
-  EXPECT_EQ(child(*root, 1)->getText(), u"Other");
-  EXPECT_EQ(child(*root, 1)->childCount(), 1);
-
-  for (const std::int16_t index : kIndexesOfNoChild) {
-    SCOPED_TRACE(index);
-    auto untouched = createLoomtreeNode();
-    const auto before = untouched;
-    EXPECT_FALSE(root->getChild(index, untouched));
-    EXPECT_EQ(untouched, before);
-  }
+  expectOnlyElementsAreChildrenCountedFromZero(*loaded());
 }
 
 TEST_F(MsxmlLoomtree, GetElementGivesTheSameElementEachTime) {
   writeBytes(file(), "<Tags xmlns:x=\"urn:x\"><Tag Name=\"A\"/></Tags>");
   auto parser = loaded();
-  auto first = parser->getElement(u"Tags");
-  EXPECT_EQ(parser->getElement(u"Tags"), first);
-  EXPECT_EQ(child(*first, 0), child(*parser->getElement(u"Tags"), 0));
-  EXPECT_EQ(parser->getElement(u"Tag")->getValue(u"Name"), u"A");
-  EXPECT_EQ(first->getValue(u"xmlns:x"), u"") << "a namespace declaration is no value";
-  EXPECT_EQ(errorNumberOf([&] { parser->getElement(u"tags"); }), kLoomtreeNoSuchElement);
-  EXPECT_EQ(errorNumberOf([] { createLoomtreeParser()->getElement(u"Tags"); }), kLoomtreeNoDocument);
+  expectGetElementGivesTheSameElementEachTime(*parser);
+  EXPECT_EQ(parser->getElement(u"Tags")->getValue(u"xmlns:x"), u"") << "a namespace declaration is no value";
 }
 
 TEST_F(MsxmlLoomtree, AnAbsentValueIsEmptyAndNamesAreCaseSensitive) {
-  writeBytes(file(), "<Tags><Tag Name=\"A\" Extra=\"x\"/></Tags>");
-  auto tag = child(*loaded()->getElement(u"Tags"), 0);
-  EXPECT_EQ(tag->getValue(u"Val"), u"");
-  EXPECT_EQ(tag->getValue(u"name"), u"");
-  EXPECT_EQ(tag->getValue(u"Extra"), u"x");
+  writeBytes(file(), kAbsentValueFile);
+  expectAnAbsentValueIsEmptyAndNamesAreCaseSensitive(*loaded());
 }
 
 TEST_F(MsxmlLoomtree, ChildrenKeepTheirOrderThroughASaveAndALoad) {
-  auto root = element(u"Tags");
-  const auto& names = kTagNames;
-  for (const auto& name : names) {
-    auto tag = element(u"Tag");
-    tag->setValue(u"Name", name);
-    root->appendChild(tag);
-  }
-  EXPECT_EQ(root->childCount(), 7);
-  auto parser = createLoomtreeParser();
-  parser->setRoot(root);
-  parser->saveFile(path());
-
-  auto back = loaded()->getElement(u"Tags");
-  ASSERT_EQ(back->childCount(), 7);
-  for (std::int16_t i = 0; i < 7; ++i) {
-    SCOPED_TRACE(i);
-    auto tag = child(*back, i);
-    EXPECT_EQ(tag->getText(), u"Tag");
-    EXPECT_EQ(tag->getValue(u"Name"), names[i]);
-  }
+  expectChildrenKeepTheirOrderThroughASaveAndALoad(path());
 }
 
 // Windows' MSXML refuses a document type (ProhibitDTD); Wine's reads it and Loomtree
