@@ -21,7 +21,8 @@ struct TagSetting {
 
 // The user at the dialog: first a look at the list (a setting that names no item closes
 // the dialog before anything is typed), then each setting as a click on its item and the
-// value typed over the value box, then the preview printed, then the closing click.
+// value typed over the value box, then the closing click, or the dialog left to the person
+// until they close it. Once it has closed, the preview as it stood is printed.
 class CustomizeUser {
  public:
   CustomizeUser(std::vector<TagSetting> settings, Kind closing, std::ostream& out)
@@ -42,8 +43,11 @@ class CustomizeUser {
       return click ? DialogAction{Kind::ClickItem, setting.name}
                    : DialogAction{Kind::ReplaceValue, setting.value};
     }
-    printPreview(state, out_);
     return {closing_, u""};
+  }
+
+  void closed(const standin::DialogState& state) {
+    if (asked_ && !missing_) printPreview(state, out_);
   }
 
   bool asked() const { return asked_; }
@@ -75,23 +79,25 @@ SubcommandRun prepareCustomize(const Options&, const std::vector<std::string>& a
     if (args[i] == "--set") {
       if (i + 1 >= args.size()) throw UsageError("customize: --set needs NAME=VALUE");
       settings.push_back(parseSetting(args[++i]));
-    } else if (args[i] == "--cancel" || args[i] == "--close") {
+    } else if (args[i] == "--cancel" || args[i] == "--close" || args[i] == "--interactive") {
       if (closingOption) throw UsageError("customize: " + *closingOption + " and " + args[i] + " both");
       closingOption = args[i];
     } else {
       throw UsageError("customize: unknown argument '" + args[i] + "'");
     }
   }
-  const Kind closing = !closingOption                 ? Kind::ClickOK
-                       : *closingOption == "--cancel" ? Kind::ClickCancel
-                                                      : Kind::ClickCloseBox;
+  const Kind closing = !closingOption                      ? Kind::ClickOK
+                       : *closingOption == "--cancel"      ? Kind::ClickCancel
+                       : *closingOption == "--interactive" ? Kind::Wait
+                                                           : Kind::ClickCloseBox;
 
   return [settings, closing](Session& session, std::ostream& out) {
     const auto user = std::make_shared<CustomizeUser>(settings, closing, out);
     std::optional<std::string> problem;
     if (session.connect()) {
       const DialogUserScope scope(
-          [user](const standin::DialogState& state) { return user->next(state); });
+          {[user](const standin::DialogState& state) { return user->next(state); },
+           [user](const standin::DialogState& state) { user->closed(state); }});
       if (session.command(u"CustomizeDoc") && !user->asked()) {
         problem = "the Customize Doc Tags dialog closed before it could be used";
       }

@@ -89,6 +89,7 @@ constexpr DialogVerb kDialogVerbs[] = {
     {"ok", Kind::ClickOK, false, false},
     {"cancel", Kind::ClickCancel, false, false},
     {"close", Kind::ClickCloseBox, false, false},
+    {"wait", Kind::Wait, false, false},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 //   dialog type-preview TEXT   type TEXT into the preview
 //   dialog preview             the preview to standard output (CR LF kept, one more at the end)
 //   dialog ok | cancel | close click OK, Cancel or the close box
+//   dialog wait                leave the dialog to the person at the screen until they close it
 // TEXT and NAME are the rest of the line, or a "quoted" text with the escapes \" \\ \t \r
 // \n, for blanks at either end and line breaks:  dialog replace "  "
 //
@@ -18,7 +19,8 @@
 //   dialog replace @param
 //   dialog ok
 // A dialog line with no dialog open, or a dialog left open when a line of another kind
-// (or the end of the script) comes, ends the run.
+// (or the end of the script) comes, ends the run. After "dialog wait" the dialog is closed
+// when the person is done, so the next line is not a dialog line.
 
 #include <cstddef>
 #include <functional>

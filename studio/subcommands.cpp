@@ -10,7 +10,7 @@ namespace {
 // One row per subcommand; a subcommand's prepare function lives in its own file.
 const Subcommand kSubcommands[] = {
     {"document", "FILE --line N [--stdout]", prepareDocument},
-    {"customize", "[--set NAME=VALUE]... [--cancel | --close]", prepareCustomize},
+    {"customize", "[--set NAME=VALUE]... [--cancel | --close | --interactive]", prepareCustomize},
     {"run", "SCRIPT", prepareRun},
 };
 

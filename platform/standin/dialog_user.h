@@ -5,10 +5,14 @@
 //   DialogState seen;  seen.items = {{u"General", u"General"}, {u"Param", u"Param"}};
 //   seen.itemNamed(u"param") == 2;  seen.itemNamed(u"X") == std::nullopt
 //   DialogUser user = [](const DialogState&) { return DialogAction{DialogAction::Kind::ClickOK, u""}; };
+//   DialogUser watcher{[](const DialogState&) { return DialogAction{DialogAction::Kind::Wait, u""}; },
+//                      [](const DialogState& last) { print(last.previewText); }};
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/text.h"
@@ -26,6 +30,7 @@ struct DialogAction {
     ClickOK,
     ClickCancel,
     ClickCloseBox,
+    Wait,            // leave the dialog to the person at the screen until it closes
   };
   Kind kind;
   String text;
@@ -57,7 +62,22 @@ struct DialogState {
   }
 };
 
-// Asked for the next action while the dialog is open.
-using DialogUser = std::function<DialogAction(const DialogState& state)>;
+// The host's user at the dialog: asked for the next action while the dialog is open, and
+// told once, with what the window showed last, when it has closed (whoever closed it: the
+// user, the person after a Wait, or the dialog itself).
+struct DialogUser {
+  using Next = std::function<DialogAction(const DialogState& state)>;
+  using Closed = std::function<void(const DialogState& state)>;
+
+  DialogUser() = default;
+  template <class Asked, class = std::enable_if_t<std::is_invocable_r_v<DialogAction, Asked&, const DialogState&>>>
+  DialogUser(Asked asked, Closed whenClosed = {})  // NOLINT: a bare function is a user too
+      : next(std::move(asked)), closed(std::move(whenClosed)) {}
+
+  explicit operator bool() const { return static_cast<bool>(next); }
+
+  Next next;
+  Closed closed;  // may be empty
+};
 
 }  // namespace scrivlet::standin

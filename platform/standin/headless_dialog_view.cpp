@@ -65,7 +65,8 @@ void HeadlessDialogView::setPreviewText(const String& text) {
 void HeadlessDialogView::showModal() {
   state_.focus = String(dlgCustomTagsLayout().controls.front().name);
   events_.Form_Activate();
-  while (!state_.unloaded) perform(user_(state_));
+  while (!state_.unloaded) perform(user_.next(state_));
+  if (user_.closed) user_.closed(state_);
 }
 
 void HeadlessDialogView::perform(const DialogAction& action) {
@@ -107,6 +108,8 @@ void HeadlessDialogView::perform(const DialogAction& action) {
     case Kind::ClickCloseBox:
       events_.Form_CloseBoxClick();
       return;
+    case Kind::Wait:
+      throw DialogActionError("no person can work this dialog: it has no screen");
   }
 }
 

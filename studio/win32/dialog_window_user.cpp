@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/bstr.h"
@@ -201,6 +202,8 @@ void perform(HWND window, const Controls& controls, const DialogAction& action,
       return;
     case Kind::ClickCloseBox:
       return closeBox(window);
+    case Kind::Wait:
+      return;  // the person's from now on
   }
 }
 
@@ -223,12 +226,13 @@ void DialogWindowUser::rethrowFailure() {
 }
 
 LRESULT CALLBACK DialogWindowUser::watch(int code, WPARAM wParam, LPARAM lParam) {
+  const auto window = reinterpret_cast<HWND>(wParam);
   if (code == HCBT_ACTIVATE && current) {
-    const auto window = reinterpret_cast<HWND>(wParam);
     if (windowText(window) == win32::toString(kCustomizeDocTagsCaption, wcslen(kCustomizeDocTagsCaption))) {
       current->begin(window);
     }
   }
+  if (code == HCBT_DESTROYWND && current && window == current->window_) current->end();
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -239,16 +243,24 @@ void DialogWindowUser::begin(HWND window) {
   SetTimer(nullptr, 0, 0, &DialogWindowUser::tick);
 }
 
+// The window is about to go, its controls still there to be read.
+void DialogWindowUser::end() {
+  const HWND window = std::exchange(window_, nullptr);
+  if (!user_.closed || failure_) return;
+  try {
+    user_.closed(stateOf(window, Controls(window)));
+  } catch (...) {
+    failure_ = std::current_exception();
+  }
+}
+
 void CALLBACK DialogWindowUser::tick(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
   if (current) current->step();
 }
 
 void DialogWindowUser::step() {
-  if (!isOpen(window_)) {
-    window_ = nullptr;
-    return;
-  }
+  if (!isOpen(window_)) return;
   if (!IsWindowEnabled(window_)) {  // a box of its own is up; come back when it is answered
     SetTimer(nullptr, 0, 0, &DialogWindowUser::tick);
     return;
@@ -259,7 +271,9 @@ void DialogWindowUser::step() {
     try {
       const Controls controls(window_);
       const auto state = stateOf(window_, controls);
-      perform(window_, controls, user_(state), state);
+      const auto action = user_.next(state);
+      perform(window_, controls, action, state);
+      if (action.kind == Kind::Wait) return;
     } catch (...) {
       failure_ = std::current_exception();
       closeBox(window_);

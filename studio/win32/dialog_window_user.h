@@ -5,7 +5,9 @@
 // action at a time from the window's message loop, with what the window shows (its list,
 // value box, preview and focus), and each action is carried out with the messages a mouse
 // and keyboard would send: a click on an item or beside the items, keys typed into the
-// value box or the preview, a click on OK or Cancel, the close box.
+// value box or the preview, a click on OK or Cancel, the close box; or, for Wait, nothing
+// more: the window is the person's until they close it. When the window goes, the user is
+// told what it showed last.
 //   DialogWindowUser dialogs;
 //   setDialogDriver([&](standin::DialogUser user) { dialogs.setUser(std::move(user)); });
 //   ... Invoke("CustomizeDoc") ...; dialogs.rethrowFailure();
@@ -38,6 +40,7 @@ class DialogWindowUser {
   static void CALLBACK tick(HWND, UINT, UINT_PTR timer, DWORD);
   void begin(HWND window);
   void step();
+  void end();
 
   standin::DialogUser user_;
   HHOOK hook_;
