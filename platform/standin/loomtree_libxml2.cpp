@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "core/error.h"
+#include "platform/standin/file_replacement.h"
 #include "tags/loomtree_element.h"
 #include "tags/loomtree_errors.h"
 
@@ -150,68 +151,6 @@ std::string readWholeFile(const std::filesystem::path& host, const String& path)
   }
 }
 
-// A new file beside the target; removed again unless it has been renamed over the target.
-class FileBeside {
- public:
-  explicit FileBeside(const std::filesystem::path& target) {
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      path_ = target.parent_path() / ("." + target.filename().string() + "." +
-                                      std::to_string(::getpid()) + "." + std::to_string(++counter) +
-                                      ".tmp");
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ < 0 && errno != EEXIST) break;
-    }
-    created_ = fd_ >= 0;
-    error_ = created_ ? 0 : errno;
-  }
-  ~FileBeside() {
-    if (fd_ >= 0) ::close(fd_);
-    if (created_ && !renamed_) ::unlink(path_.c_str());
-  }
-  FileBeside(const FileBeside&) = delete;
-  FileBeside& operator=(const FileBeside&) = delete;
-
-  // Writes, syncs, closes and renames over `target`; errno of the first failure, or 0.
-  int replace(const std::filesystem::path& target, const std::string& bytes) {
-    if (error_ != 0) return error_;
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-        ::fchmod(fd_, old.st_mode & 07777) != 0) {
-      return errno;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const auto n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return errno;
-      done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd_) != 0) return errno;
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return errno;
-    if (::rename(path_.c_str(), target.c_str()) != 0) return errno;
-    renamed_ = true;
-    syncFolder(target.parent_path());
-    return 0;
-  }
-
- private:
-  // Makes the rename itself durable; the file is already replaced, so a failure here is
-  // not one of the save.
-  static void syncFolder(const std::filesystem::path& folder) {
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
-  }
-
-  std::filesystem::path path_;
-  int fd_ = -1;
-  int error_ = 0;
-  bool created_ = false;
-  bool renamed_ = false;
-};
-
 class Parser final : public LoomtreeParser {
  public:
   explicit Parser(DriveC driveC) : driveC_(std::move(driveC)) {}
@@ -242,9 +181,10 @@ class Parser final : public LoomtreeParser {
     if (!root_) throw loomtreeError(kLoomtreeNoDocument, u"The document has no root");
     const auto host = driveC_.hostPath(path);
     const auto bytes = root_->document();
-    FileBeside file(host);
-    if (const int error = file.replace(host, bytes)) {
-      throw loomtreeError(kLoomtreeCannotWrite, u"Cannot write " + path + u": " + systemMessage(error));
+    try {
+      replaceFile(host, bytes);
+    } catch (const FileWriteError& failure) {
+      throw loomtreeError(kLoomtreeCannotWrite, u"Cannot write " + path + u": " + fromUtf8(failure.what()));
     }
   }
 

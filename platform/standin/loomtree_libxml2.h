@@ -7,9 +7,9 @@
 // The nodes and the file's text are those both hosts share (tags/loomtree_element.h), the
 // errors those of tags/loomtree_errors.h; libxml2 only parses. Only element children count
 // as children (getChild counts from 0). Reading never expands DTD entities, loads nothing
-// external and refuses a document type declaration that declares entities. Saving writes
-// a file beside the target and renames it over the target; a value that XML cannot carry
-// (U+0001, a lone surrogate) makes saveFile fail before anything is written.
+// external and refuses a document type declaration that declares entities. Saving replaces
+// the file as replaceFile does (platform/standin/file_replacement.h); a value that XML
+// cannot carry (U+0001, a lone surrogate) makes saveFile fail before anything is written.
 
 #include "platform/standin/drive_c.h"
 #include "tags/loomtree.h"

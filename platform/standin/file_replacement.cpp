@@ -1,0 +1,59 @@
+#include "platform/standin/file_replacement.h"
+
+#include <charconv>
+#include <system_error>
+
+#include "platform/standin/file_replacement_system.h"
+
+namespace scrivlet::standin {
+namespace {
+
+// The process id in ".NAME.PID.N.tmp", when `entry` is such a name for `name`.
+bool replacementOwner(const std::string& entry, const std::string& name, unsigned long& owner) {
+  const std::string prefix = "." + name + ".";
+  const std::string suffix = ".tmp";
+  if (entry.size() <= prefix.size() + suffix.size() || entry.compare(0, prefix.size(), prefix) != 0 ||
+      entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    return false;
+  }
+  const char* first = entry.data() + prefix.size();
+  const char* last = entry.data() + entry.size() - suffix.size();
+  const auto [dot, failed] = std::from_chars(first, last, owner);
+  if (failed != std::errc() || dot == first || dot == last || *dot != '.') return false;
+  unsigned long n = 0;
+  const auto [end, badCount] = std::from_chars(dot + 1, last, n);
+  return badCount == std::errc() && end == last && end != dot + 1;
+}
+
+// Best effort: what cannot be listed or removed stays, and the write itself goes on.
+void removeStaleReplacements(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  const auto name = file.filename().u8string();
+  const auto folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  std::error_code failure;
+  for (fs::directory_iterator entries(folder, failure), end; !failure && entries != end;
+       entries.increment(failure)) {
+    unsigned long owner = 0;
+    if (!replacementOwner(entries->path().filename().u8string(), name, owner)) continue;
+    if (owner == system::currentProcessId() || system::processRuns(owner)) continue;
+    std::error_code ignored;
+    fs::remove(entries->path(), ignored);
+  }
+}
+
+}  // namespace
+
+void replaceFile(const std::filesystem::path& file, std::string_view bytes) {
+  const auto target = system::finalTarget(file);
+  removeStaleReplacements(target);
+  system::writeReplacement(target, bytes);
+}
+
+std::filesystem::path replacementName(const std::filesystem::path& file, unsigned long processId,
+                                      unsigned long n) {
+  return file.parent_path() / std::filesystem::u8path("." + file.filename().u8string() + "." +
+                                                      std::to_string(processId) + "." +
+                                                      std::to_string(n) + ".tmp");
+}
+
+}  // namespace scrivlet::standin

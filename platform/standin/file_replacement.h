@@ -1,0 +1,36 @@
+#pragma once
+// Stand-in only: writing a file so that every reader, and every crash or kill, sees either
+// the old file whole or the new one whole. The bytes go to a new file beside the target
+// (".NAME.PID.N.tmp" in the same folder), are flushed to the disk and the new file is renamed
+// over the target.
+//   replaceFile("src/a.cpp", bytes);  // a.cpp keeps its mode; a link keeps linking, its target
+//                                     // is what is replaced
+//   replaceFile("ro.cpp", bytes);     // throws FileWriteError "Permission denied": read-only
+//   replaceFile("a.fifo", bytes);     // throws FileWriteError "not a file"
+// After a failure the target is as it was and the new file is gone. Temporary files that an
+// earlier process left beside the target (it was killed mid-write) are removed first, once
+// that process no longer runs; those of a process that still runs are never touched.
+// A file-size limit (ulimit -f) fails the write with "File too large" only where the
+// process ignores SIGXFSZ, which the stand-in's main does.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace scrivlet::standin {
+
+// Why a file could not be written, in the system's words: "No space left on device".
+class FileWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+void replaceFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Where a replacement of `file` is written by the process `processId`, the n-th time.
+//   replacementName("d/a.cpp", 77, 3) == "d/.a.cpp.77.3.tmp"
+std::filesystem::path replacementName(const std::filesystem::path& file, unsigned long processId,
+                                      unsigned long n);
+
+}  // namespace scrivlet::standin

@@ -1,0 +1,136 @@
+// POSIX only: the operating system's side of replaceFile for Linux.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "platform/standin/file_replacement.h"
+#include "platform/standin/file_replacement_system.h"
+
+namespace scrivlet::standin::system {
+namespace {
+
+// Links followed before giving up, as the kernel does for one path.
+constexpr int kMostLinks = 40;
+
+FileWriteError systemError(int error) {
+  return FileWriteError(std::generic_category().message(error));
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The new file beside the target, removed again unless it has been renamed over it.
+class Replacement {
+ public:
+  explicit Replacement(const std::filesystem::path& target) {
+    static unsigned long counter = 0;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+      path_ = replacementName(target, currentProcessId(), ++counter);
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      error = fd_ < 0 ? errno : 0;
+    }
+    if (fd_ < 0) throw systemError(error);
+  }
+  ~Replacement() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!renamed_) ::unlink(path_.c_str());
+  }
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+  void write(std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const auto n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw systemError(errno);
+      done += static_cast<std::size_t>(n);
+    }
+  }
+
+  void keepMode(mode_t mode) {
+    if (::fchmod(fd_, mode & 07777) != 0) throw systemError(errno);
+  }
+
+  void renameOver(const std::filesystem::path& target) {
+    if (::fsync(fd_) != 0) throw systemError(errno);
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) throw systemError(errno);
+    if (::rename(path_.c_str(), target.c_str()) != 0) throw systemError(errno);
+    renamed_ = true;
+  }
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;
+  bool renamed_ = false;
+};
+
+// Makes the rename itself durable; the file is already replaced, so a failure here is not
+// one of the write.
+void syncFolder(const std::filesystem::path& folder) {
+  const Descriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+}  // namespace
+
+std::filesystem::path finalTarget(const std::filesystem::path& file) {
+  auto target = file;
+  for (int links = 0; links <= kMostLinks; ++links) {
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) != 0) {
+      if (errno == ENOENT) return target;  // a new file, or the end of a dangling link
+      throw systemError(errno);
+    }
+    if (!S_ISLNK(status.st_mode)) return target;
+    std::string link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
+    const auto length = ::readlink(target.c_str(), link.data(), link.size());
+    if (length < 0) throw systemError(errno);
+    link.resize(static_cast<std::size_t>(length));
+    const std::filesystem::path next(link);
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  throw systemError(ELOOP);
+}
+
+void writeReplacement(const std::filesystem::path& target, std::string_view bytes) {
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) throw systemError(errno);
+  if (exists && !S_ISREG(old.st_mode)) throw FileWriteError("not a file");
+  // Read-only means read-only here even for root, who could write it: an editor keeps it.
+  if (exists && (old.st_mode & 0222) == 0) throw systemError(EACCES);
+  if (exists && ::access(target.c_str(), W_OK) != 0) throw systemError(errno);
+  Replacement replacement(target);
+  if (exists) replacement.keepMode(old.st_mode);
+  replacement.write(bytes);
+  replacement.renameOver(target);
+  syncFolder(target.parent_path());
+}
+
+unsigned long currentProcessId() { return static_cast<unsigned long>(::getpid()); }
+
+bool processRuns(unsigned long id) {
+  return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace scrivlet::standin::system

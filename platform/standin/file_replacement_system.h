@@ -1,0 +1,19 @@
+#pragma once
+// Stand-in only: what replaceFile needs of the operating system beyond the standard
+// library; file_replacement_posix.cpp and file_replacement_windows.cpp implement it.
+
+#include <filesystem>
+#include <string_view>
+
+namespace scrivlet::standin::system {
+
+// The file that writing `file` changes: `file`, or the end of the chain of links it starts.
+std::filesystem::path finalTarget(const std::filesystem::path& file);
+// Writes `bytes` to a new file beside `target`, flushes it and renames it over `target`.
+void writeReplacement(const std::filesystem::path& target, std::string_view bytes);
+
+unsigned long currentProcessId();
+// False only when no process of that id runs any more.
+bool processRuns(unsigned long id);
+
+}  // namespace scrivlet::standin::system

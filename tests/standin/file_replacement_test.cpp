@@ -1,0 +1,180 @@
+#include "platform/standin/file_replacement.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+
+namespace scrivlet::standin {
+namespace {
+
+namespace fs = std::filesystem;
+using scrivlet::testing::readBytes;
+using scrivlet::testing::TempFolder;
+using scrivlet::testing::writeBytes;
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool isRegularFile(const fs::path& file) {
+  std::error_code unreadable;
+  return fs::is_regular_file(file, unreadable);
+}
+
+mode_t modeOf(const fs::path& file) {
+  struct stat status {};
+  EXPECT_EQ(::stat(file.c_str(), &status), 0);
+  return status.st_mode & 07777;
+}
+
+// The id of a process that has run and ended.
+unsigned long endedProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return static_cast<unsigned long>(child);
+}
+
+TEST(ReplaceFile, WritesTheNewBytesAndLeavesNothingBeside) {
+  TempFolder folder;
+  const auto file = folder.path() / "a.cpp";
+  replaceFile(file, "new\n");
+  EXPECT_EQ(readBytes(file), "new\n");
+  writeBytes(file, "old old old\n");
+  ::chmod(file.c_str(), 0640);
+  replaceFile(file, "x");
+  EXPECT_EQ(readBytes(file), "x");
+  EXPECT_EQ(modeOf(file), 0640u);
+  EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"a.cpp"});
+}
+
+TEST(ReplaceFile, ALinkKeepsLinkingAndItsTargetIsReplaced) {
+  TempFolder folder;
+  fs::create_directory(folder.path() / "real");
+  const auto target = folder.path() / "real" / "a.cpp";
+  writeBytes(target, "old");
+  fs::create_symlink("real/a.cpp", folder.path() / "link.cpp");
+  fs::create_symlink(folder.path() / "link.cpp", folder.path() / "link2.cpp");
+  replaceFile(folder.path() / "link2.cpp", "new");
+  EXPECT_TRUE(fs::is_symlink(folder.path() / "link.cpp"));
+  EXPECT_TRUE(fs::is_symlink(folder.path() / "link2.cpp"));
+  EXPECT_EQ(readBytes(target), "new");
+  EXPECT_EQ(namesIn(folder.path() / "real"), std::vector<std::string>{"a.cpp"});
+}
+
+// Each leaves the target exactly as it was and nothing beside it.
+TEST(ReplaceFile, RefusesWhatItMustNotReplace) {
+  struct Row {
+    const char* name;
+    std::function<fs::path(const fs::path& folder)> make;
+    std::string failure;
+  };
+  const std::vector<Row> rows = {
+      {"a read-only file",
+       [](const fs::path& folder) {
+         writeBytes(folder / "ro.cpp", "kept");
+         ::chmod((folder / "ro.cpp").c_str(), 0444);
+         return folder / "ro.cpp";
+       },
+       "Permission denied"},
+      {"a FIFO, without waiting for a reader",
+       [](const fs::path& folder) {
+         ::mkfifo((folder / "f").c_str(), 0644);
+         return folder / "f";
+       },
+       "not a file"},
+      {"a folder", [](const fs::path& folder) {
+         fs::create_directory(folder / "d");
+         return folder / "d";
+       },
+       "not a file"},
+      {"a file in a missing folder", [](const fs::path& folder) { return folder / "no" / "a.cpp"; },
+       "No such file or directory"},
+      {"a loop of links",
+       [](const fs::path& folder) {
+         fs::create_symlink("l2", folder / "l1");
+         fs::create_symlink("l1", folder / "l2");
+         return folder / "l1";
+       },
+       "Too many levels of symbolic links"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    const auto file = row.make(folder.path());
+    const auto before = namesIn(folder.path());
+    const auto bytes = isRegularFile(file) ? readBytes(file) : std::string();
+    try {
+      replaceFile(file, "new");
+      ADD_FAILURE() << "replaced";
+    } catch (const FileWriteError& failure) {
+      EXPECT_EQ(failure.what(), row.failure);
+    }
+    EXPECT_EQ(namesIn(folder.path()), before);
+    if (isRegularFile(file)) {
+      EXPECT_EQ(readBytes(file), bytes);
+    }
+  }
+}
+
+TEST(ReplaceFile, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
+  TempFolder folder;
+  const auto file = folder.path() / "big.h";
+  const std::string old(30000, 'o');
+  writeBytes(file, old);
+  const auto disposition = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  rlimit lowered = limit;
+  lowered.rlim_cur = 20 * 1024;
+  ::setrlimit(RLIMIT_FSIZE, &lowered);
+  std::string failure;
+  try {
+    replaceFile(file, std::string(40000, 'n'));
+  } catch (const FileWriteError& error) {
+    failure = error.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  ::signal(SIGXFSZ, disposition);
+  EXPECT_EQ(failure, "File too large");
+  EXPECT_EQ(readBytes(file), old);
+  EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"big.h"});
+}
+
+TEST(ReplaceFile, RemovesWhatEndedProcessesLeftAndNeverWhatARunningOneWrites) {
+  TempFolder folder;
+  const auto file = folder.path() / "ScrivletINI.xml";
+  writeBytes(file, "old");
+  const auto stale = replacementName(file, endedProcessId(), 1);
+  const auto live = replacementName(file, static_cast<unsigned long>(::getppid()), 4);
+  const auto other = replacementName(folder.path() / "other.xml", endedProcessId(), 1);
+  for (const auto& left : {stale, live, other}) writeBytes(left, "left");
+  replaceFile(file, "new");
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_EQ(readBytes(file), "new");
+}
+
+TEST(ReplacementName, IsHiddenBesideTheFile) {
+  EXPECT_EQ(replacementName("d/a.cpp", 77, 3), fs::path("d/.a.cpp.77.3.tmp"));
+  EXPECT_EQ(replacementName("a.cpp", 1, 1), fs::path(".a.cpp.1.1.tmp"));
+}
+
+}  // namespace
+}  // namespace scrivlet::standin
