@@ -1,14 +1,12 @@
 #include "documenting/c_scrivlet.h"
 
 #include <cstdint>
-#include <exception>
 #include <memory>
-#include <new>
-#include <stdexcept>
 
 #include "addin/mglobal.h"
 #include "core/error.h"
 #include "core/int16.h"
+#include "diagnostics/failure_handling.h"
 #include "diagnostics/trace_log.h"
 #include "parsing/c_method_parser.h"
 #include "tags/c_doc_tags.h"
@@ -22,27 +20,6 @@ const String kExtractPass = u"extractMethodText";
 
 // Lines joined after the caret's line before giving up.
 constexpr std::int16_t kMaxPasses = 26;
-
-Error asError(const std::exception& failure) {
-  if (const auto* error = dynamic_cast<const Error*>(&failure)) return *error;
-  if (dynamic_cast<const std::bad_alloc*>(&failure) ||
-      dynamic_cast<const std::length_error*>(&failure)) {
-    return outOfMemoryError();
-  }
-  return invalidCallError();
-}
-
-// Runs a working procedure's body. Any failure is traced as "Error: " and its description
-// under `procedure` and gives the neutral result; a failure of that trace line passes out.
-template <class Body>
-auto tracingFailures(const String& procedure, Body body) -> decltype(body()) {
-  try {
-    return body();
-  } catch (const std::exception& failure) {
-    traceLog(procedure, u"Error: " + asError(failure).description());
-    return decltype(body())();
-  }
-}
 
 std::shared_ptr<ITextSelection> selectionOf(const std::shared_ptr<IGenericDocument>& document) {
   if (!document) throw objectNotSetError();
@@ -102,14 +79,14 @@ void CScrivlet::documentCurrentMethod() {
 }
 
 String CScrivlet::cleanString(String& strSource) {
-  try {
-    strSource = replaceAll(strSource, u"\t", u" ");
-    strSource = replaceAll(strSource, kCrLf, u" ");
-    while (contains(strSource, u"  ")) strSource = replaceAll(strSource, u"  ", u" ");
-    return trimBlanks(strSource);
-  } catch (const std::exception&) {
-    return String();
-  }
+  return handlingFailures(
+      [&] {
+        strSource = replaceAll(strSource, u"\t", u" ");
+        strSource = replaceAll(strSource, kCrLf, u" ");
+        while (contains(strSource, u"  ")) strSource = replaceAll(strSource, u"  ", u" ");
+        return trimBlanks(strSource);
+      },
+      [](const Error&) { return String(); });
 }
 
 String CScrivlet::extractMethodText() {

@@ -3,8 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "addin/mglobal.h"
 #include "tests/documenting/documenting_fixture.h"
+#include "tests/support/failure_kinds.h"
 
 namespace scrivlet::testing {
 namespace {
@@ -181,6 +187,56 @@ TEST_F(Scrivlet, ATagSetWithoutDocEndLeavesTheLinesBeforeItTypedAndNothingFormat
   EXPECT_EQ(messages.back(), u"Error: Invalid procedure call or argument");
   EXPECT_THAT(messages, Not(Contains(u"Method End")));
   EXPECT_THAT(messages, Not(Contains(u"clearing emtpy lines")));
+}
+
+// The editor's document, except that typing its third text raises `failure`.
+class ThirdTypedLineFails final : public IGenericDocument,
+                                  public ITextSelection,
+                                  public std::enable_shared_from_this<ThirdTypedLineFails> {
+ public:
+  ThirdTypedLineFails(std::shared_ptr<standin::TextEditor> editor, std::exception_ptr failure)
+      : editor_(std::move(editor)), failure_(std::move(failure)) {}
+
+  std::shared_ptr<ITextSelection> Selection() override { return shared_from_this(); }
+  void setText(const String& text) override {
+    if (++typed_ == 3) std::rethrow_exception(failure_);
+    editor_->setText(text);
+  }
+  String Text() override { return editor_->Text(); }
+  std::int32_t CurrentLine() override { return editor_->CurrentLine(); }
+  void SelectLine() override { editor_->SelectLine(); }
+  void Cancel() override { editor_->Cancel(); }
+  void Delete() override { editor_->Delete(); }
+  void CharRight() override { editor_->CharRight(); }
+  void LineUp(bool extend, std::int16_t& count) override { editor_->LineUp(extend, count); }
+  void GoToLine(std::int16_t& line) override { editor_->GoToLine(line); }
+  void SmartFormat() override { editor_->SmartFormat(); }
+  void EndOfLine() override { editor_->EndOfLine(); }
+
+ private:
+  std::shared_ptr<standin::TextEditor> editor_;
+  std::exception_ptr failure_;
+  int typed_ = 0;
+};
+
+TEST_F(Scrivlet, EveryKindOfFailureEndsTheCommandTracedWithTheLinesTypedSoFar) {
+  const auto whole = openDocument(kFunc, 1);
+  documentCurrentMethod();
+  const auto bytes = whole->toBytes();
+  const auto firstTwoLines = bytes.substr(0, bytes.find('\n', bytes.find('\n') + 1) + 1);
+
+  for (const auto& kind : failureKinds()) {
+    SCOPED_TRACE(kind.name);
+    files->lines.clear();
+    const auto editor = standin::TextEditor::fromBytes(kFunc);
+    app->activeDocument = std::make_shared<ThirdTypedLineFails>(editor, kind.failure);
+    documentCurrentMethod();
+    EXPECT_EQ(editor->toBytes(), firstTwoLines + kFunc);
+    const auto messages = messagesOf(u"documentCurrentMethod()");
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), u"Error: " + kind.description);
+    EXPECT_THAT(messages, Not(Contains(u"Method End")));
+  }
 }
 
 TEST_F(Scrivlet, AnEmptyTagSetTypesNothing) {

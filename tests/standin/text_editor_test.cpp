@@ -12,11 +12,12 @@ namespace {
 // The text with the caret as "|" and, when something is selected, the anchor as "[".
 std::string render(const TextEditor& doc) {
   String shown = doc.text();
+  // Marks go in as characters: inserting them as literals trips GCC 12's false -Wrestrict at -O3.
   if (doc.anchor() != doc.caret()) {
-    shown.insert(std::max(doc.anchor(), doc.caret()), doc.anchor() > doc.caret() ? u"[" : u"|");
-    shown.insert(std::min(doc.anchor(), doc.caret()), doc.anchor() > doc.caret() ? u"|" : u"[");
+    shown.insert(std::max(doc.anchor(), doc.caret()), 1, doc.anchor() > doc.caret() ? u'[' : u'|');
+    shown.insert(std::min(doc.anchor(), doc.caret()), 1, doc.anchor() > doc.caret() ? u'|' : u'[');
   } else {
-    shown.insert(doc.caret(), u"|");
+    shown.insert(doc.caret(), 1, u'|');
   }
   return toUtf8(shown);
 }
