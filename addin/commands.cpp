@@ -14,7 +14,7 @@ Commands::~Commands() {
   if (!m_app_) return;
   try {
     m_app_->Unadvise(this);
-  } catch (const Error&) {
+  } catch (...) {
     // Nothing to report to: the object is going either way.
   }
 }
