@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/bstr.h"
+#include "platform/win32/com/bstr.h"
 
 namespace scrivlet::studio {
 namespace {
