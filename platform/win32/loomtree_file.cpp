@@ -7,8 +7,8 @@
 #include <climits>
 #include <utility>
 
-#include "platform/win32/bstr.h"
-#include "platform/win32/com_error.h"
+#include "platform/win32/com/bstr.h"
+#include "platform/win32/com/com_error.h"
 #include "tags/loomtree_errors.h"
 
 namespace scrivlet::win32 {

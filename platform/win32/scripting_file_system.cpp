@@ -4,7 +4,7 @@
 #include <objbase.h>
 
 #include "core/error.h"
-#include "platform/win32/dispatch_caller.h"
+#include "platform/win32/com/dispatch_caller.h"
 #include "platform/win32/runtime_errors.h"
 
 namespace scrivlet::win32 {
