@@ -4,13 +4,7 @@
 // before the failure is undone, and a failure of the handler itself (its trace line cannot
 // be written) passes out to the caller.
 //
-// Every exception is handled as the add-in's Error; one that is not an Error becomes
-//   std::bad_alloc, std::length_error   7 "Out of memory", the runtime's for memory or a
-//                                       string it cannot grow;
-//   any other exception                 5 "Invalid procedure call or argument", the
-//                                       runtime's for a call it cannot carry out.
-// what() is not used: its text differs between standard libraries, and both hosts must
-// trace the same bytes.
+// Every exception is handled as the add-in's Error, as caughtError() (core/error.h) makes it.
 //
 //   String text = tracingFailures(u"extractMethodText()", [&] { return readSignature(); });
 //     // readSignature() throws std::bad_alloc: "Error: Out of memory" is traced under
@@ -26,9 +20,6 @@
 #include "diagnostics/trace_log.h"
 
 namespace scrivlet {
-
-// The exception being handled, as an Error. Only inside a catch block.
-Error caughtError();
 
 // body()'s result, or, when body fails, onFailure(the failure as an Error)'s.
 template <class Body, class Handler>

@@ -36,13 +36,12 @@ std::vector<ThrownKind> thrownKinds() {
        u"Scrivlet", u"Overflow", 6},
       {"an Error that carries an HRESULT", [] { throw Error(E_ACCESSDENIED, u"Runtime", u"denied"); },
        E_ACCESSDENIED, u"Runtime", u"denied", 0},
-      {"std::bad_alloc", [] { throw std::bad_alloc(); }, E_OUTOFMEMORY, u"Scrivlet", systemText(E_OUTOFMEMORY),
-       0},
-      {"another std::exception", [] { throw std::runtime_error("gr\xC3\xBC\xC3\x9F from the disk"); }, E_FAIL,
-       u"Scrivlet", u"gr\u00FC\u00DF from the disk", 0},
-      {"a std::exception without text", [] { throw std::runtime_error(""); }, E_FAIL, u"Scrivlet",
-       systemText(E_FAIL), 0},
-      {"anything else", [] { throw 42; }, E_UNEXPECTED, u"Scrivlet", systemText(E_UNEXPECTED), 0},
+      {"std::bad_alloc", [] { throw std::bad_alloc(); }, static_cast<HRESULT>(0x800A0007), u"Scrivlet",
+       u"Out of memory", 7},
+      {"another std::exception", [] { throw std::runtime_error("gr\xC3\xBC\xC3\x9F from the disk"); },
+       static_cast<HRESULT>(0x800A0005), u"Scrivlet", u"Invalid procedure call or argument", 5},
+      {"anything else", [] { throw 42; }, static_cast<HRESULT>(0x800A0005), u"Scrivlet",
+       u"Invalid procedure call or argument", 5},
   };
 }
 

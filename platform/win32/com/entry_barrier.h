@@ -1,12 +1,9 @@
 // Windows only: the COM kit that Scrivlet.dll and studio.exe share belongs in platform/win32/com.
 #pragma once
 // The entry barrier of every COM method: nothing thrown crosses into the caller. What was
-// thrown becomes an Error (under this module's name where it is not one already):
-//   Error                 itself
-//   std::bad_alloc        E_OUTOFMEMORY, the system's text for it
-//   other std::exception  E_FAIL, its what() as the description (the system's text if empty)
-//   anything else         E_UNEXPECTED, the system's text for it
-// and reaches the caller as COM carries errors (com_error.h):
+// thrown becomes an Error as caughtError() (core/error.h) makes it (std::bad_alloc: 7 "Out of
+// memory"; another exception: 5 "Invalid procedure call or argument"), and reaches the
+// caller as COM carries errors (com_error.h):
 //   return vtableBarrier(IID__Commands, [&] { commands_->Scrivlet(); });
 //       // S_OK, or vtableResult(error) with the thread's IErrorInfo for IID__Commands
 //   return dispatchBarrier(exception, [&] { member(call); });
@@ -21,9 +18,6 @@
 #include "core/error.h"
 
 namespace scrivlet::win32 {
-
-// The exception in flight as an Error; call it inside a catch block.
-Error currentError();
 
 // The failure the barriers return for the exception in flight; call them inside a catch
 // block. `raised`, when given, keeps the Error (null when describing it ran out of memory).
