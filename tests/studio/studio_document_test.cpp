@@ -200,7 +200,7 @@ TEST_F(StudioDocument, AnIdeFolderWithoutTheTagFileShowsTheMessageBoxAndTypesNot
 
   const auto run = studio({"document", file.string(), "--line", "1"});
 
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, 3) << run.err;
   EXPECT_THAT(run.err, HasSubstr("Message box: Scrivlet\n"
                                  "Faile to read xml file, \n"
                                  "please make sure that the file: \n"
