@@ -12,7 +12,8 @@ namespace scrivlet::studio {
 namespace {
 
 bool asksForHelp(const std::vector<std::string>& args) {
-  return std::any_of(args.begin(), args.end(), [](const std::string& arg) { return arg == "--help" || arg == "-h"; });
+  return std::any_of(args.begin(), args.end(),
+                     [](const std::string& arg) { return arg == "--help" || arg == "-h"; });
 }
 
 // What the command line asks instead of a session, on standard output.

@@ -17,7 +17,9 @@ namespace scrivlet::standin {
 
 FileKind fileKind(const std::filesystem::path& file) {
   struct stat status {};
-  if (::stat(file.c_str(), &status) == 0) return S_ISREG(status.st_mode) ? FileKind::Regular : FileKind::Other;
+  if (::stat(file.c_str(), &status) == 0) {
+    return S_ISREG(status.st_mode) ? FileKind::Regular : FileKind::Other;
+  }
   if (errno == ENOENT) return FileKind::Missing;
   throw FileKindError(std::generic_category().message(errno));
 }

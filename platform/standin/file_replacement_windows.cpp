@@ -83,7 +83,9 @@ FileKind fileKind(const std::filesystem::path& file) {
   }
   BY_HANDLE_FILE_INFORMATION information{};
   if (GetFileType(handle.get()) != FILE_TYPE_DISK) return FileKind::Other;
-  if (!GetFileInformationByHandle(handle.get(), &information)) throw FileKindError(systemMessage(GetLastError()));
+  if (!GetFileInformationByHandle(handle.get(), &information)) {
+    throw FileKindError(systemMessage(GetLastError()));
+  }
   return information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE) ? FileKind::Other
                                                                                          : FileKind::Regular;
 }
@@ -106,7 +108,8 @@ std::vector<char> accessOf(const std::filesystem::path& file) {
   BOOL present = FALSE;
   BOOL defaulted = FALSE;
   PACL dacl = nullptr;
-  if (size == 0 || !GetFileSecurityW(file.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size, &size) ||
+  if (size == 0 ||
+      !GetFileSecurityW(file.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size, &size) ||
       !GetSecurityDescriptorDacl(descriptor.data(), &present, &dacl, &defaulted) || !present || !dacl) {
     return {};
   }
@@ -161,7 +164,8 @@ void writeReplacement(const std::filesystem::path& target, std::string_view byte
   DWORD error = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
     path = replacementName(target, currentProcessId(), ++counter);
-    created = CreateFileW(path.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    created = CreateFileW(path.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                          nullptr);
     error = created == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
   }
   if (created == INVALID_HANDLE_VALUE) throw systemError(error);
@@ -173,7 +177,9 @@ void writeReplacement(const std::filesystem::path& target, std::string_view byte
     while (done < bytes.size()) {
       const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
       DWORD written = 0;
-      if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr)) throw systemError(GetLastError());
+      if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr)) {
+        throw systemError(GetLastError());
+      }
       done += written;
     }
     if (!FlushFileBuffers(file.get())) throw systemError(GetLastError());

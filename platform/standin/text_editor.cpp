@@ -100,16 +100,18 @@ void TextEditor::setText(const String& text) {
 
 void TextEditor::flush() const {
   if (pending_.empty()) return;
-  const auto at = breaks_.begin() + static_cast<std::ptrdiff_t>(breaksIn(StringView(text_).substr(0, pendingAt_)));
-  breaks_.insert(at, breaksIn(pending_), Break::Typed);
+  const auto before = breaksIn(StringView(text_).substr(0, pendingAt_));
+  breaks_.insert(breaks_.begin() + static_cast<std::ptrdiff_t>(before), breaksIn(pending_), Break::Typed);
   text_.insert(pendingAt_, pending_);
   pending_.clear();
 }
 
 void TextEditor::erase(std::size_t start, std::size_t end) {
   flush();
-  const auto first = breaks_.begin() + static_cast<std::ptrdiff_t>(breaksIn(StringView(text_).substr(0, start)));
-  breaks_.erase(first, first + static_cast<std::ptrdiff_t>(breaksIn(StringView(text_).substr(start, end - start))));
+  const auto before = breaksIn(StringView(text_).substr(0, start));
+  const auto count = breaksIn(StringView(text_).substr(start, end - start));
+  const auto first = breaks_.begin() + static_cast<std::ptrdiff_t>(before);
+  breaks_.erase(first, first + static_cast<std::ptrdiff_t>(count));
   text_.erase(start, end - start);
 }
 
@@ -167,7 +169,8 @@ void TextEditor::SmartFormat() {
       selected && end > first && lineStart(end) == end ? end - kCrLf.size() : lineEnd(end);
 
   const auto lastLine = StringView(text_).substr(lineStart(last), last - lineStart(last));
-  const String indentation(lastLine.substr(0, std::min(lastLine.find_first_not_of(kIndentation), lastLine.size())));
+  const String indentation(
+      lastLine.substr(0, std::min(lastLine.find_first_not_of(kIndentation), lastLine.size())));
   String formatted;
   for (auto start = first;; start = lineEnd(start) + kCrLf.size()) {
     const auto line = StringView(text_).substr(start, lineEnd(start) - start);

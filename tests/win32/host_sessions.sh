@@ -5,9 +5,9 @@
 # must have done, so that two hosts that are wrong alike do not pass.
 #   host_sessions.sh CASE
 # Environment: STUDIO (native studio), STUDIO_EXE (studio.exe), WINEPREFIX (a prefix where
-# Scrivlet.dll is registered), EXAMPLES (the examples folder). Drive C of the Linux host is a
-# fresh folder; studio.exe works on the prefix's drive_c, whose trace file and IDE folder
-# each case removes first.
+# Scrivlet.dll is registered), EXAMPLES (the examples folder), FILES (tests/files: files
+# shaped like real code). Drive C of the Linux host is a fresh folder; studio.exe works on
+# the prefix's drive_c, whose trace file and IDE folder each case removes first.
 set -euo pipefail
 
 . "$(dirname "$0")/host_session_support.sh"
