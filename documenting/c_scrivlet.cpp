@@ -125,6 +125,8 @@ void CScrivlet::writeDocumentation(CMethodParser& parser) {
   if (!gApp) throw objectNotSetError();
   const auto document = gApp->ActiveDocument();
   const auto type = [&](const String& text) { selectionOf(document)->setText(text); };
+  // Text from the signature ("int /*count*/") must not close the header's comment early.
+  const auto fromSignature = [](const String& text) { return replaceAll(text, u"*/", u"* /"); };
 
   const auto general = tagValue(u"General");
   type(general.empty() ? line(u"// Method Description: ") : line(general + u" "));
@@ -135,13 +137,13 @@ void CScrivlet::writeDocumentation(CMethodParser& parser) {
   const std::int16_t count = toInt16(parser.Parameters().Count());
   for (std::int32_t position = 1; position <= count; ++position) {
     const auto param = tagValue(u"Param");
-    const auto& name = parser.Parameters().Item(position);
+    const auto name = fromSignature(parser.Parameters().Item(position));
     type(param.empty() ? line(u"Parameter: " + name + u" - N.A. ")
                        : line(param + u" " + name + u" - N.A. "));
   }
 
   const auto retVal = tagValue(u"RetVal");
-  const auto returnType = parser.RetVal();
+  const auto returnType = fromSignature(parser.RetVal());
   type(retVal.empty() ? line(u"Return Value: " + returnType + u" - N.A. ")
                       : line(retVal + u" " + returnType + u" - N.A."));
 

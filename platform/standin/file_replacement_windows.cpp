@@ -1,18 +1,38 @@
-// Windows only: the operating system's side of replaceFile for studio.exe.
+// Windows only: the operating system's side of replaceFile and fileKind for studio.exe.
 #include <windows.h>
 
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/text.h"
+#include "platform/standin/file_kind.h"
 #include "platform/standin/file_replacement.h"
 #include "platform/standin/file_replacement_system.h"
 
-namespace scrivlet::standin::system {
+namespace scrivlet::standin {
 namespace {
 
-FileWriteError systemError(DWORD error) {
+// The causes a user meets most, in the words the POSIX side gives them; others as Windows
+// words them.
+std::string systemMessage(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return "No such file or directory";
+    case ERROR_ACCESS_DENIED:
+      return "Permission denied";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return "No space left on device";
+    case ERROR_FILE_TOO_LARGE:
+      return "File too large";
+    case ERROR_WRITE_PROTECT:
+      return "Read-only file system";
+    default:
+      break;
+  }
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -23,7 +43,7 @@ FileWriteError systemError(DWORD error) {
     message.pop_back();
   }
   if (message.empty()) message = u"error " + decimal(error);
-  return FileWriteError(toUtf8(message));
+  return toUtf8(message);
 }
 
 class Handle {
@@ -44,20 +64,99 @@ class Handle {
   HANDLE handle_;
 };
 
+// The file itself, opened for no access at all: a FIFO's open does not wait for a writer.
+Handle openedToLookAt(const std::filesystem::path& file) {
+  return Handle(CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+bool missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
 }  // namespace
 
-// Windows resolves links itself when the file is opened; a rename replaces what the name names.
-std::filesystem::path finalTarget(const std::filesystem::path& file) { return file; }
+FileKind fileKind(const std::filesystem::path& file) {
+  const auto handle = openedToLookAt(file);
+  if (handle.get() == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (missing(error)) return FileKind::Missing;
+    throw FileKindError(systemMessage(error));
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileType(handle.get()) != FILE_TYPE_DISK) return FileKind::Other;
+  if (!GetFileInformationByHandle(handle.get(), &information)) {
+    throw FileKindError(systemMessage(GetLastError()));
+  }
+  return information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE) ? FileKind::Other
+                                                                                         : FileKind::Regular;
+}
+
+}  // namespace scrivlet::standin
+
+namespace scrivlet::standin::system {
+namespace {
+
+FileWriteError systemError(DWORD error) { return FileWriteError(systemMessage(error)); }
+
+// Who may do what with the file, given to its replacement so that it keeps them. Under Wine
+// this DACL stands for the Unix mode, and Wine grants execution in every entry it reads
+// from a mode; a source file is not run, so its replacement grants no execution (a mode
+// of 0644 stays 0644 instead of becoming 0755).
+std::vector<char> accessOf(const std::filesystem::path& file) {
+  DWORD size = 0;
+  GetFileSecurityW(file.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+  std::vector<char> descriptor(size);
+  BOOL present = FALSE;
+  BOOL defaulted = FALSE;
+  PACL dacl = nullptr;
+  if (size == 0 ||
+      !GetFileSecurityW(file.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size, &size) ||
+      !GetSecurityDescriptorDacl(descriptor.data(), &present, &dacl, &defaulted) || !present || !dacl) {
+    return {};
+  }
+  for (DWORD i = 0; i < dacl->AceCount; ++i) {
+    ACE_HEADER* entry = nullptr;
+    if (GetAce(dacl, i, reinterpret_cast<void**>(&entry)) && entry->AceType == ACCESS_ALLOWED_ACE_TYPE) {
+      reinterpret_cast<ACCESS_ALLOWED_ACE*>(entry)->Mask &= ~static_cast<DWORD>(FILE_EXECUTE);
+    }
+  }
+  return descriptor;
+}
+
+}  // namespace
+
+// A link is followed by opening what it names; the name of what was opened is the target.
+std::filesystem::path finalTarget(const std::filesystem::path& file) {
+  const auto handle = openedToLookAt(file);
+  if (handle.get() == INVALID_HANDLE_VALUE || GetFileType(handle.get()) != FILE_TYPE_DISK) return file;
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFinalPathNameByHandleW(handle.get(), name.data(), static_cast<DWORD>(name.size()),
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0) return file;
+    if (length < name.size()) {
+      name.resize(length);
+      return std::filesystem::path(name);
+    }
+    name.resize(length + 1);
+  }
+}
 
 void writeReplacement(const std::filesystem::path& target, std::string_view bytes) {
-  const DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() != ERROR_FILE_NOT_FOUND) {
-    throw systemError(GetLastError());
+  FileKind kind = FileKind::Missing;
+  try {
+    kind = fileKind(target);
+  } catch (const FileKindError& failure) {
+    throw FileWriteError(failure.what());
   }
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) throw FileWriteError("not a file");
+  if (kind == FileKind::Other) throw FileWriteError("not a file");
+  std::vector<char> access;
+  if (kind == FileKind::Regular) {
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) throw systemError(GetLastError());
     if (attributes & FILE_ATTRIBUTE_READONLY) throw systemError(ERROR_ACCESS_DENIED);
+    access = accessOf(target);
   }
+  SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), access.empty() ? nullptr : access.data(), FALSE};
 
   static unsigned long counter = 0;
   std::filesystem::path path;
@@ -65,7 +164,8 @@ void writeReplacement(const std::filesystem::path& target, std::string_view byte
   DWORD error = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
     path = replacementName(target, currentProcessId(), ++counter);
-    created = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    created = CreateFileW(path.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                          nullptr);
     error = created == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
   }
   if (created == INVALID_HANDLE_VALUE) throw systemError(error);
@@ -77,7 +177,9 @@ void writeReplacement(const std::filesystem::path& target, std::string_view byte
     while (done < bytes.size()) {
       const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
       DWORD written = 0;
-      if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr)) throw systemError(GetLastError());
+      if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr)) {
+        throw systemError(GetLastError());
+      }
       done += written;
     }
     if (!FlushFileBuffers(file.get())) throw systemError(GetLastError());

@@ -26,8 +26,9 @@
 
 namespace {
 
-// Both hosts write the same bytes: no CR added before LF on either stream.
+// Both hosts read and write the same bytes: no CR added before LF, none taken away.
 void binaryStreams() {
+  _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
 }

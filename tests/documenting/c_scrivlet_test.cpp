@@ -83,6 +83,25 @@ TEST_F(Scrivlet, WithoutParametersTheParamTagIsNotNeeded) {
       "void f();\n", 1);
 }
 
+// A comment in the signature is typed so that the header's comment still closes only on
+// its last line; tag values are the user's own and are typed as they are.
+TEST_F(Scrivlet, TextFromTheSignatureNeverClosesTheHeadersComment) {
+  verifyHeader(
+      "// Method Description: \n/*\nParameter: /*iteration* / - N.A. \nParameter: n - N.A. \n"
+      "Return Value: int - N.A. \nSee also: \n*/\nint step(int /*iteration*/, int n);\n",
+      "int step(int /*iteration*/, int n);\n", 1);
+  verifyHeader(
+      "// Method Description: \n/*\nParameter: a* /* /b* / - N.A. \n"
+      "Return Value: int/*count* / - N.A. \nSee also: \n*/\nint/*count*/ size(int a*/*/b*/);\n",
+      "int/*count*/ size(int a*/*/b*/);\n", 1);
+  setTag(u"Param", u"@param*/");
+  setTag(u"DocEnd", u"*/ end */");
+  verifyHeader(
+      "// Method Description: \n/*\n@param*/ a* / - N.A. \nReturn Value: void - N.A. \n"
+      "See also: \n*/ end */ \nvoid f(int a*/);\n",
+      "void f(int a*/);\n", 1);
+}
+
 TEST_F(Scrivlet, TheEditorIndentsTheHeaderWithTheSignature) {
   verifyHeader(
       "class C {\n"

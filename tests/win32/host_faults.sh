@@ -63,7 +63,7 @@ case "$1" in
     mkdir -p "$(dirname "$(tag_file "$work/linux/c")")" "$(dirname "$(tag_file "$wine_c")")"
     session document doc.cpp --line 1
     both_alike doc.cpp
-    status_is 0
+    status_is 3  # nothing typed
     err_in_order "$box"
     trace_has "Method: save()     Message: tag file not loaded whole, keeping it"
     [ ! -e "$(tag_file "$work/linux/c")" ] || fail "the shutdown made a tag file"
@@ -95,7 +95,7 @@ case "$1" in
       put_tag_file "$work/$row.xml"
       session document doc.cpp --line 1
       both_alike doc.cpp
-      status_is 0
+      status_is 3  # nothing typed
       err_in_order "$box"
       trace_has "Method: save()     Message: tag file not loaded whole, keeping it"
       tag_file_kept "$work/$row.xml" "$row"
