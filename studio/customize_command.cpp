@@ -90,6 +90,7 @@ SubcommandRun prepareCustomize(const Options&, const std::vector<std::string>& a
                        : *closingOption == "--cancel"      ? Kind::ClickCancel
                        : *closingOption == "--interactive" ? Kind::Wait
                                                            : Kind::ClickCloseBox;
+  if (closing == Kind::Wait) expectPersonAtScreen("customize --interactive");
 
   return [settings, closing](Session& session, std::ostream& out) {
     const auto user = std::make_shared<CustomizeUser>(settings, closing, out);

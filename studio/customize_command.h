@@ -5,7 +5,8 @@
 // with Cancel or the close box, or with --interactive leaves it to the person at the screen
 // until they close it. Once the dialog has closed it prints the preview as it stood (its
 // CR LF line breaks kept, one more at the end) to standard output. Then it announces
-// shutdown, which saves the tags, and disconnects.
+// shutdown, which saves the tags, and disconnects. --interactive is refused before anything
+// starts where the host can reach no person (expectPersonAtScreen).
 //   studio customize --set Param=@param     prints "/*\r\n@param nF \r\n\r\n@param nS ..."
 // Like `document`, it announces shutdown and disconnects whatever happened. A --set that
 // names no item of the list closes the dialog with its close box before any value is

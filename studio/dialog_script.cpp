@@ -112,6 +112,7 @@ ScriptAction prepareDialogLine(const std::string& rest, const ScriptContext&) {
     if (verb.needsText && written.empty()) throw HostError("dialog " + what + " needs a text");
     const auto text = textOf(written);
     const auto kind = verb.kind;
+    if (kind == Kind::Wait) expectPersonAtScreen("dialog wait");
     return DialogLine{[kind, text](Waiting& waiting, std::ostream&) {
       if (kind == Kind::ClickItem && !waiting.state.itemNamed(text)) {
         throw HostError("the tag list has no item '" + toUtf8(text) + "'");

@@ -9,6 +9,7 @@
 //   dialog preview             the preview to standard output (CR LF kept, one more at the end)
 //   dialog ok | cancel | close click OK, Cancel or the close box
 //   dialog wait                leave the dialog to the person at the screen until they close it
+//                              (refused with the script where the host can reach no person)
 // TEXT and NAME are the rest of the line, or a "quoted" text with the escapes \" \\ \t \r
 // \n, for blanks at either end and line breaks:  dialog replace "  "
 //

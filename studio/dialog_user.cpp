@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "studio/host_error.h"
+
 namespace scrivlet::studio {
 namespace {
 
@@ -14,12 +16,18 @@ DialogDriver& installed() {
 
 void setDialogDriver(DialogDriver driver) { installed() = std::move(driver); }
 
+void expectPersonAtScreen(const std::string& what) {
+  const auto& reach = installed().reach;
+  if (!reach) return;
+  if (const auto why = reach()) throw HostError(what + " needs a person at the screen: " + *why);
+}
+
 DialogUserScope::DialogUserScope(standin::DialogUser user) {
-  if (installed()) installed()(std::move(user));
+  if (installed().seat) installed().seat(std::move(user));
 }
 
 DialogUserScope::~DialogUserScope() {
-  if (installed()) installed()({});
+  if (installed().seat) installed().seat({});
 }
 
 void printPreview(const standin::DialogState& state, std::ostream& out) {

@@ -10,12 +10,11 @@
 #include "diagnostics/file_system.h"
 #include "platform/standin/drive_c.h"
 #include "platform/standin/drive_c_file_system.h"
-#include "platform/standin/headless_dialog_view.h"
 #include "platform/standin/loomtree_libxml2.h"
-#include "platform/standin/standin_application.h"
 #include "studio/dialog_user.h"
 #include "studio/direct_binding.h"
 #include "studio/studio_main.h"
+#include "studio/terminal_person.h"
 #include "tags/loomtree.h"
 #include "tags/message_box.h"
 
@@ -24,15 +23,16 @@ int main(int argc, char** argv) {
   // A file-size limit then fails a write with "File too large" instead of ending the process.
   ::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
+  studio::TerminalPerson person(std::cerr);
+  studio::setDialogDriver(person.dialogDriver());
   return studio::studioMain(
       args,
-      [](const studio::Options& options) -> std::unique_ptr<studio::AddinBinding> {
+      [&person](const studio::Options& options) -> std::unique_ptr<studio::AddinBinding> {
         const standin::DriveC driveC(options.driveC);
         setFileSystemObjectFactory(standin::driveCFileSystem(driveC));
         setLoomtreeFactory(standin::libxml2Loomtree(driveC));
-        setMessageBoxHandler(standin::messageBoxOn(std::cerr));
-        studio::setDialogDriver(standin::useHeadlessDialogUser);
+        setMessageBoxHandler(person.messageBoxes());
         return std::make_unique<studio::DirectBinding>();
       },
-      std::cout, std::cerr);
+      std::cout, person.errors());
 }

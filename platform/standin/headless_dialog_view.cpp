@@ -24,8 +24,9 @@ std::vector<String> keystrokes(const String& text) {
 
 }  // namespace
 
-HeadlessDialogView::HeadlessDialogView(DlgCustomTagsEvents& events, DialogUser user)
-    : events_(events), user_(std::move(user)) {
+HeadlessDialogView::HeadlessDialogView(DlgCustomTagsEvents& events, DialogUser user,
+                                       DialogPerson person)
+    : events_(events), user_(std::move(user)), person_(std::move(person)) {
   const auto& layout = dlgCustomTagsLayout();
   state_.listWidth = layout.control(u"lvTags").width;
   state_.valText = String(layout.control(u"txtVal").text);
@@ -72,20 +73,21 @@ void HeadlessDialogView::showModal() {
 void HeadlessDialogView::perform(const DialogAction& action) {
   using Kind = DialogAction::Kind;
   switch (action.kind) {
-    case Kind::ClickItem:
-      clickItem(action.text);
+    case Kind::ClickItem: {
+      const auto position = state_.itemNamed(action.text);
+      if (!position) throw DialogActionError("the tag list has no item \"" + toUtf8(action.text) + "\"");
+      clickItem(*position);
       return;
+    }
     case Kind::ClickListBlank:
-      state_.focus = u"lvTags";
-      state_.selected.reset();
-      events_.lvTags_Click();
+      clickListBlank();
       return;
     case Kind::TypeValue:
-      state_.focus = u"txtVal";
+      setFocus(u"txtVal");
       typeValue(action.text);
       return;
     case Kind::ReplaceValue:
-      state_.focus = u"txtVal";
+      setFocus(u"txtVal");
       if (action.text.empty()) {
         if (!state_.valText.empty()) setValText(u"");
         return;
@@ -94,34 +96,55 @@ void HeadlessDialogView::perform(const DialogAction& action) {
       typeValue(action.text);
       return;
     case Kind::TypePreview:
-      state_.focus = u"rtbPrev";
+      setFocus(u"rtbPrev");
       typePreview(action.text);
       return;
     case Kind::ClickOK:
-      state_.focus = u"OKButton";
-      events_.OKButton_Click();
+      clickOK();
       return;
     case Kind::ClickCancel:
-      state_.focus = u"CancelButton";
-      events_.CancelButton_Click();
+      clickCancel();
       return;
     case Kind::ClickCloseBox:
-      events_.Form_CloseBoxClick();
+      clickCloseBox();
       return;
     case Kind::Wait:
-      throw DialogActionError("no person can work this dialog: it has no screen");
+      if (!person_) throw DialogActionError("no person can work this dialog: it has no screen");
+      person_(*this);
+      return;
   }
 }
 
-void HeadlessDialogView::clickItem(const String& text) {
-  const auto position = state_.itemNamed(text);
-  if (!position) throw DialogActionError("the tag list has no item \"" + toUtf8(text) + "\"");
+void HeadlessDialogView::setFocus(StringView control) {
+  state_.focus = String(dlgCustomTagsLayout().control(control).name);
+}
+
+void HeadlessDialogView::clickItem(std::int32_t position) {
+  if (position < 1 || position > tagItemCount()) throw subscriptError();
   state_.focus = u"lvTags";
   state_.selected = position;
-  const auto key = state_.items[static_cast<std::size_t>(*position - 1)].key;
+  const auto key = state_.items[static_cast<std::size_t>(position - 1)].key;
   events_.lvTags_ItemClick(key);
   events_.lvTags_Click();
 }
+
+void HeadlessDialogView::clickListBlank() {
+  state_.focus = u"lvTags";
+  state_.selected.reset();
+  events_.lvTags_Click();
+}
+
+void HeadlessDialogView::clickOK() {
+  state_.focus = u"OKButton";
+  events_.OKButton_Click();
+}
+
+void HeadlessDialogView::clickCancel() {
+  state_.focus = u"CancelButton";
+  events_.CancelButton_Click();
+}
+
+void HeadlessDialogView::clickCloseBox() { events_.Form_CloseBoxClick(); }
 
 void HeadlessDialogView::typeValue(const String& text) {
   for (const auto& key : keystrokes(text)) setValText(state_.valText + key);
@@ -131,14 +154,14 @@ void HeadlessDialogView::typePreview(const String& text) {
   for (const auto& key : keystrokes(text)) setPreviewText(state_.previewText + key);
 }
 
-DlgCustomTagsViewFactory headlessDialogViewFactory(DialogUser user) {
-  return [user](DlgCustomTagsEvents& events) -> std::unique_ptr<DlgCustomTagsView> {
-    return std::make_unique<HeadlessDialogView>(events, user);
+DlgCustomTagsViewFactory headlessDialogViewFactory(DialogUser user, DialogPerson person) {
+  return [user, person](DlgCustomTagsEvents& events) -> std::unique_ptr<DlgCustomTagsView> {
+    return std::make_unique<HeadlessDialogView>(events, user, person);
   };
 }
 
-void useHeadlessDialogUser(DialogUser user) {
-  setDlgCustomTagsViewFactory(user ? headlessDialogViewFactory(std::move(user)) : nullptr);
+void useHeadlessDialogUser(DialogUser user, DialogPerson person) {
+  setDlgCustomTagsViewFactory(user ? headlessDialogViewFactory(std::move(user), std::move(person)) : nullptr);
 }
 
 }  // namespace scrivlet::standin

@@ -172,6 +172,46 @@ TEST_F(HeadlessView, UnloadingWhileActivatingNeverAsksTheUser) {
   EXPECT_THAT(asked, IsEmpty());
 }
 
+TEST_F(HeadlessView, AWaitLeavesTheWindowToThePersonUntilItUnloads) {
+  int asks = 0;
+  HeadlessDialogView withPerson(
+      events,
+      [&](const DialogState&) {
+        ++asks;
+        return DialogAction{Kind::Wait, u""};
+      },
+      [](HeadlessDialogView& view) {
+        view.clickItem(2);
+        view.setFocus(u"rtbPrev");
+        view.setPreviewText(u"typed");
+        view.setFocus(u"txtVal");
+        view.setValText(u"x");
+        view.clickListBlank();
+        view.clickCancel();
+      });
+  events.view = &withPerson;
+  withPerson.addTagItem(u"General", u"General");
+  withPerson.addTagItem(u"Param", u"Param");
+  withPerson.showModal();
+  EXPECT_EQ(asks, 1);
+  EXPECT_THAT(events.events, ElementsAre("Activate @OKButton", "ItemClick Param [2] @lvTags", "Click [2] @lvTags",
+                                         "PrevChange typed [2] @rtbPrev", "ValChange x [2] @txtVal",
+                                         "Click @lvTags", "Cancel @CancelButton"));
+}
+
+TEST_F(HeadlessView, WithoutAPersonAWaitIsRefused) {
+  EXPECT_THROW(view.perform({Kind::Wait, u""}), DialogActionError);
+  EXPECT_THAT(events.events, IsEmpty());
+}
+
+TEST_F(HeadlessView, APersonActsOnlyOnWhatTheWindowHas) {
+  EXPECT_THROW(view.clickItem(3), Error);
+  EXPECT_THROW(view.clickItem(0), Error);
+  EXPECT_THROW(view.setFocus(u"Form"), Error);
+  EXPECT_THAT(events.events, IsEmpty());
+  EXPECT_EQ(view.state().focus, u"");
+}
+
 TEST_F(HeadlessView, TheFactoryMakesViewsForTheUser) {
   bool asked = false;
   auto factory = headlessDialogViewFactory([&](const DialogState&) {

@@ -163,6 +163,27 @@ TEST_F(StudioCustomize, FewerThanSixTagsShowTheBoxAndFailWithTheTagFileKept) {
   }
 }
 
+TEST_F(StudioCustomize, WithoutATerminalNoPersonCanBeReachedAndNothingStarts) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;
+    std::string message;
+  } rows[] = {
+      {"customize", {"customize", "--set", "Param=x", "--interactive"},
+       "studio: customize --interactive needs a person at the screen: standard input is not a terminal\n"},
+      {"a script", {"run", write("wait.txt", "connect\ncommand CustomizeDoc\ndialog wait\nshutdown\n").string()},
+       "/wait.txt:3: dialog wait needs a person at the screen: standard input is not a terminal\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto run = studio(row.args);  // standard input: /dev/null
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.err, HasSubstr(row.message));
+    EXPECT_THAT(run.out, IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(driveC()));
+  }
+}
+
 TEST_F(StudioCustomize, ArgumentsThatDoNotFitStartNothing) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"customize", "--set"}, {"customize", "--set", "Param"},

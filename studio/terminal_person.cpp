@@ -1,0 +1,38 @@
+#include "studio/terminal_person.h"
+
+#include <utility>
+
+#include "platform/standin/headless_dialog_view.h"
+#include "platform/standin/standin_application.h"
+#include "platform/standin/terminal_dialog_view.h"
+#include "platform/standin/terminal_message_box.h"
+
+namespace scrivlet::studio {
+
+TerminalPerson::TerminalPerson(std::ostream& errors)
+    : errors_(errors), terminal_(errors_), written_(standin::messageBoxOn(errors_.stream())) {}
+
+DialogDriver TerminalPerson::dialogDriver() {
+  return {[this](standin::DialogUser user) {
+            standin::DialogPerson person;
+            if (expected_)
+              person = [this](standin::HeadlessDialogView& view) { workAtTerminal(terminal_, view); };
+            standin::useHeadlessDialogUser(std::move(user), std::move(person));
+          },
+          [this] {
+            auto why = standin::Terminal::whyUnreachable();
+            if (!why) expected_ = true;
+            return why;
+          }};
+}
+
+MessageBoxHandler TerminalPerson::messageBoxes() {
+  return [this](const String& text, const String& title, MessageBoxIcon icon) {
+    if (!expected_) return written_(text, title, icon);
+    const standin::Terminal::Taken taken(terminal_);
+    written_(text, title, icon);
+    showMessageBoxAtTerminal(terminal_, text, title, icon);
+  };
+}
+
+}  // namespace scrivlet::studio
