@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "core/text.h"
@@ -23,7 +24,7 @@ FileWriteError systemError(DWORD error) {
     message.pop_back();
   }
   if (message.empty()) message = u"error " + decimal(error);
-  return FileWriteError(toUtf8(message));
+  return FileWriteError(toUtf8(message), std::error_code(static_cast<int>(error), std::system_category()));
 }
 
 class Handle {
@@ -32,6 +33,7 @@ class Handle {
   ~Handle() {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
+  Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
   HANDLE get() const { return handle_; }
@@ -44,19 +46,52 @@ class Handle {
   HANDLE handle_;
 };
 
+// Opened for no access, which waits for nothing (under Wine a FIFO too).
+Handle openExisting(const std::filesystem::path& file) {
+  return Handle(CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+bool isMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
 }  // namespace
 
-// Windows resolves links itself when the file is opened; a rename replaces what the name names.
-std::filesystem::path finalTarget(const std::filesystem::path& file) { return file; }
-
-void writeReplacement(const std::filesystem::path& target, std::string_view bytes) {
-  const DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() != ERROR_FILE_NOT_FOUND) {
+// A rename replaces what the name names, so a link is followed to its end first.
+std::filesystem::path finalTarget(const std::filesystem::path& file) {
+  const Handle opened = openExisting(file);
+  if (opened.get() == INVALID_HANDLE_VALUE) {
+    if (isMissing(GetLastError())) return file;
     throw systemError(GetLastError());
   }
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) throw FileWriteError("not a file");
-    if (attributes & FILE_ATTRIBUTE_READONLY) throw systemError(ERROR_ACCESS_DENIED);
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFinalPathNameByHandleW(opened.get(), path.data(), static_cast<DWORD>(path.size()), 0);
+    if (length == 0) throw systemError(GetLastError());
+    if (length < path.size()) {
+      path.resize(length);
+      // "\\?\C:\x" names what "C:\x" does.
+      if (path.rfind(L"\\\\?\\", 0) == 0 && path.size() >= 7 && path[5] == L':') path.erase(0, 4);
+      return path;
+    }
+    path.resize(length);
+  }
+}
+
+void writeReplacement(const std::filesystem::path& target, std::string_view bytes) {
+  {
+    const Handle existing = openExisting(target);
+    if (existing.get() == INVALID_HANDLE_VALUE && !isMissing(GetLastError())) throw systemError(GetLastError());
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (existing.get() != INVALID_HANDLE_VALUE) {
+      if (GetFileType(existing.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(existing.get(), &information) ||
+          (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) {
+        throw FileWriteError("not a file");
+      }
+      if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+        throw FileWriteError("Permission denied",
+                             std::error_code(ERROR_ACCESS_DENIED, std::system_category()));
+      }
+    }
   }
 
   static unsigned long counter = 0;
@@ -91,6 +126,13 @@ void writeReplacement(const std::filesystem::path& target, std::string_view byte
     if (!renamed) DeleteFileW(path.c_str());
     throw;
   }
+}
+
+bool renameFolderUnlessTaken(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+  const DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+  throw systemError(error);
 }
 
 unsigned long currentProcessId() { return GetCurrentProcessId(); }
