@@ -9,7 +9,6 @@
 
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -205,24 +204,18 @@ TEST_F(TagFileFaults, AReadOnlyFileIsASaveFailureAndStaysAsItWas) {
             std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
 }
 
-// The id of a process that has run and ended.
-pid_t endedProcessId() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
+// Above the highest process id Linux hands out: no process of this id runs.
+constexpr unsigned long kNoProcess = 4194305;
 
 TEST_F(TagFileFaults, ASaveRemovesWhatEndedProcessesLeftBesideItAndOnlyThat) {
   writeTagFile(installedTagFile());
-  const auto left = [&](pid_t process) {
+  const auto left = [&](unsigned long process) {
     const auto file = ideFolder() / (".ScrivletINI.xml." + std::to_string(process) + ".1.tmp");
     writeBytes(file, "a save killed half-way");
     return file;
   };
-  const auto ofAnEndedProcess = left(endedProcessId());
-  const auto ofThisProcess = left(::getpid());
+  const auto ofAnEndedProcess = left(kNoProcess);
+  const auto ofThisProcess = left(static_cast<unsigned long>(::getpid()));
 
   const auto run = studio({"customize", "--set", "Param=@param"});
 
