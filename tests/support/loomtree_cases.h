@@ -204,6 +204,8 @@ inline std::vector<LimitCase> limitFiles() {
       {"as many values as read", elementWithValues(kXmlMostValues), 0},
       {"one value more", elementWithValues(kXmlMostValues + 1), kLoomtreeTooManyValues},
       {"200,000 values, minutes of the library's time", elementWithValues(200000), kLoomtreeTooManyValues},
+      {"a value of 300 '=', a line the user may draw",
+       "<Tags><Tag Name='DocStart' Val='/*" + std::string(300, '=') + "'/></Tags>", 0},
       {"UTF-16", utf16(u"\uFEFF<Tags/>"), 0},
       {"UTF-16, one value more", utf16(fromUtf8(elementWithValues(kXmlMostValues + 1))), kLoomtreeTooManyValues},
       {"UTF-32", std::string("\xFF\xFE\0\0<\0\0\0/\0\0\0>\0\0\0", 16), kLoomtreeNotWellFormed},

@@ -81,7 +81,7 @@ case "$1" in
   tag-file-broken)
     # Files that do not load whole: the box, and the shutdown keeps the file as it is. A
     # document type is refused by both Loomtrees (MSXML's does not read one at all), so its
-    # entities never reach a value; the secret's text shows nowhere.
+    # entities and its external DTD never reach a value; the secret's text shows nowhere.
     secret="the-secret-of-$(basename "$work")"
     printf '%s' "$secret" >"$work/secret.txt"
     printf 'General=\nDocStart=/*\n' >"$work/not-xml.xml"
@@ -99,8 +99,12 @@ case "$1" in
       "$work/secret.txt" >"$work/external-entity.xml"
     printf '<?xml version="1.0"?>\n<!DOCTYPE Tags SYSTEM "file://%s">\n<Tags><Tag Name="General" Val=""/></Tags>\n' \
       "$work/secret.txt" >"$work/external-dtd.xml"
+    # One element of 200,000 values: minutes of an XML library's time, refused before one
+    # sees it.
+    python3 -c 'import sys; sys.stdout.write("<Tags><Tag Name=\"General\"%s/></Tags>\n" % "".join(
+      " v%d=\"\"" % i for i in range(200000)))' >"$work/many-values.xml"
     printf '%s\n' "$sample" >"$work/doc.cpp"
-    for row in not-xml cut-short entity-bomb external-entity external-dtd; do
+    for row in not-xml cut-short entity-bomb external-entity external-dtd many-values; do
       echo "row: $row"
       fresh "$work/doc.cpp"
       put_tag_file "$work/$row.xml"
@@ -170,29 +174,20 @@ studio: session.txt:3: BeforeApplicationShutDown failed: error 70 from Scrivlet:
     ;;
 
   tag-file-huge)
-    # Each would keep an XML library busy for minutes: 200,000 values on one element are
-    # refused before any parser sees them (the box), 200,000 tags are read in linear time and
-    # overflow the 16-bit count. Both end well within the run limit.
-    python3 - "$work" <<'EOF_PY'
-import sys
-work = sys.argv[1]
-values = "".join(' v%d=""' % i for i in range(200000))
-open(work + "/values.xml", "w").write('<Tags><Tag Name="General" Val=""%s/></Tags>\n' % values)
-tags = "".join('  <Tag Name="Tag%d" Val=""/>\n' % i for i in range(1, 200001))
-open(work + "/tags.xml", "w").write('<?xml version="1.0" encoding="UTF-8"?>\n<Tags>\n%s</Tags>\n' % tags)
-EOF_PY
+    # 200,000 tags, which an MSXML asked for child i walks to quadratically: read in linear
+    # time, well within the run limit, they overflow the 16-bit count in both hosts.
+    python3 -c 'import sys; sys.stdout.write("<Tags>\n%s</Tags>\n" % "".join(
+      "  <Tag Name=\"Tag%d\" Val=\"\"/>\n" % i for i in range(1, 200001)))' >"$work/tags.xml"
     printf '%s\n' "$sample" >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    put_tag_file "$work/tags.xml"
     run_limit=60
-    for row in values tags; do
-      echo "row: $row"
-      fresh "$work/doc.cpp"
-      put_tag_file "$work/$row.xml"
-      session document doc.cpp --line 1
-      both_alike doc.cpp
-      status_is 0
-      tag_file_kept "$work/$row.xml" "$row"
-    done
+    session document doc.cpp --line 1
+    both_alike doc.cpp
+    status_is 0
+    err_lacks "Message box"
     err_has "Method: initTags()     Message: Error: Overflow"
+    tag_file_kept "$work/tags.xml" "200,000 tags"
     ;;
 
   tag-file-special)
