@@ -25,7 +25,9 @@ std::string oneElementWithValues(std::int64_t count) {
 
 std::string children(std::int64_t count) {
   std::string bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tags>\n";
-  for (std::int64_t i = 0; i < count; ++i) bytes += "  <Tag Name=\"Tag" + std::to_string(i) + "\" Val=\"\"/>\n";
+  for (std::int64_t i = 0; i < count; ++i) {
+    bytes += "  <Tag Name=\"Tag" + std::to_string(i) + "\" Val=\"\"/>\n";
+  }
   return bytes + "</Tags>\n";
 }
 

@@ -10,7 +10,9 @@ namespace {
 class CodeUnits {
  public:
   explicit CodeUnits(std::string_view bytes) : bytes_(bytes) {
-    const auto at = [&](std::size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100u; };
+    const auto at = [&](std::size_t i) {
+      return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100u;
+    };
     if ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF)) {
       width_ = 2;
       bigEndian_ = at(0) == 0xFE;
@@ -26,7 +28,9 @@ class CodeUnits {
   bool utf16() const { return width_ == 2; }
   std::size_t size() const { return (bytes_.size() - first_) / width_; }
   char32_t operator[](std::size_t i) const {
-    const auto byte = [&](std::size_t offset) { return static_cast<unsigned char>(bytes_[first_ + i * width_ + offset]); };
+    const auto byte = [&](std::size_t offset) {
+      return static_cast<unsigned char>(bytes_[first_ + i * width_ + offset]);
+    };
     if (width_ == 1) return byte(0);
     return bigEndian_ ? (char32_t{byte(0)} << 8) | byte(1) : (char32_t{byte(1)} << 8) | byte(0);
   }

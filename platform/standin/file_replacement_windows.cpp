@@ -54,6 +54,24 @@ Handle openExisting(const std::filesystem::path& file) {
 
 bool isMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
+// A folder, a pipe or a device is "not a file"; a read-only file is "Permission denied", as
+// on Linux.
+void refuseWhatCannotBeReplaced(const std::filesystem::path& target) {
+  const Handle existing = openExisting(target);
+  if (existing.get() == INVALID_HANDLE_VALUE) {
+    if (isMissing(GetLastError())) return;
+    throw systemError(GetLastError());
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileType(existing.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(existing.get(), &information) ||
+      (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) {
+    throw FileWriteError("not a file");
+  }
+  if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+    throw FileWriteError("Permission denied", std::error_code(ERROR_ACCESS_DENIED, std::system_category()));
+  }
+}
+
 }  // namespace
 
 // A rename replaces what the name names, so a link is followed to its end first.
@@ -65,7 +83,8 @@ std::filesystem::path finalTarget(const std::filesystem::path& file) {
   }
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetFinalPathNameByHandleW(opened.get(), path.data(), static_cast<DWORD>(path.size()), 0);
+    const DWORD length =
+        GetFinalPathNameByHandleW(opened.get(), path.data(), static_cast<DWORD>(path.size()), 0);
     if (length == 0) throw systemError(GetLastError());
     if (length < path.size()) {
       path.resize(length);
@@ -78,21 +97,7 @@ std::filesystem::path finalTarget(const std::filesystem::path& file) {
 }
 
 void writeReplacement(const std::filesystem::path& target, std::string_view bytes) {
-  {
-    const Handle existing = openExisting(target);
-    if (existing.get() == INVALID_HANDLE_VALUE && !isMissing(GetLastError())) throw systemError(GetLastError());
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (existing.get() != INVALID_HANDLE_VALUE) {
-      if (GetFileType(existing.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(existing.get(), &information) ||
-          (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) {
-        throw FileWriteError("not a file");
-      }
-      if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
-        throw FileWriteError("Permission denied",
-                             std::error_code(ERROR_ACCESS_DENIED, std::system_category()));
-      }
-    }
-  }
+  refuseWhatCannotBeReplaced(target);
 
   static unsigned long counter = 0;
   std::filesystem::path path;

@@ -125,7 +125,9 @@ class FileDescriptor {
 // Opened without waiting (a FIFO has no writer to wait for), and read only when it is a
 // regular file, no further than one byte past the limit.
 std::string readWholeFile(const std::filesystem::path& host, const String& path) {
-  const auto fail = [&](const String& why) { return loomtreeError(kLoomtreeCannotRead, u"Cannot read " + path + u": " + why); };
+  const auto fail = [&](const String& why) {
+    return loomtreeError(kLoomtreeCannotRead, u"Cannot read " + path + u": " + why);
+  };
   FileDescriptor file(::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) throw fail(systemMessage(errno));
   struct stat status {};

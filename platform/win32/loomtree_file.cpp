@@ -36,7 +36,9 @@ String lastErrorText() { return systemText(HRESULT_FROM_WIN32(GetLastError())); 
 }  // namespace
 
 std::string readLoomtreeFile(const String& path) {
-  const auto fail = [&](const String& why) { return loomtreeError(kLoomtreeCannotRead, u"Cannot read " + path + u": " + why); };
+  const auto fail = [&](const String& why) {
+    return loomtreeError(kLoomtreeCannotRead, u"Cannot read " + path + u": " + why);
+  };
   FileHandle file(CreateFileW(toWide(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
