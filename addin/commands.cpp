@@ -2,6 +2,7 @@
 
 #include "addin/mglobal.h"
 #include "core/int16.h"
+#include "diagnostics/failure_handling.h"
 #include "diagnostics/trace_log.h"
 #include "documenting/c_scrivlet.h"
 #include "tags/c_doc_tags.h"
@@ -13,7 +14,7 @@ Commands::~Commands() {
   if (!m_app_) return;
   try {
     m_app_->Unadvise(this);
-  } catch (const Error&) {
+  } catch (...) {
     // Nothing to report to: the object is going either way.
   }
 }
@@ -36,12 +37,12 @@ void Commands::Scrivlet() {
 }
 
 std::int16_t Commands::hasActiveDocument() {
-  try {
-    if (!gApp) return kFalse16;
-    return gApp->ActiveDocument() ? kTrue16 : kFalse16;
-  } catch (const Error&) {
-    return kFalse16;
-  }
+  return handlingFailures(
+      [] {
+        if (!gApp) return kFalse16;
+        return gApp->ActiveDocument() ? kTrue16 : kFalse16;
+      },
+      [](const Error&) { return kFalse16; });
 }
 
 void Commands::m_app_BeforeApplicationShutDown() {

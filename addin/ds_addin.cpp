@@ -49,7 +49,7 @@ void DSAddin::IDSAddIn_OnDisconnection(std::int16_t) {
   if (gDocTags && !m_commands_->shutDownAnnounced()) {
     try {
       gDocTags->save();
-    } catch (const Error&) {
+    } catch (...) {
       saveFailure = std::current_exception();
     }
   }

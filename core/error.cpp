@@ -1,5 +1,8 @@
 #include "core/error.h"
 
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "core/module_identity.h"
@@ -30,5 +33,19 @@ Error duplicateKeyError() {
   return runtimeError(457, u"This key is already associated with an element of this collection");
 }
 Error cannotCreateObjectError() { return runtimeError(429, u"ActiveX component can't create object"); }
+
+Error caughtError() {
+  try {
+    throw;
+  } catch (const Error& error) {
+    return error;
+  } catch (const std::bad_alloc&) {
+    return outOfMemoryError();
+  } catch (const std::length_error&) {
+    return outOfMemoryError();
+  } catch (...) {
+    return invalidCallError();
+  }
+}
 
 }  // namespace scrivlet

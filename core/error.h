@@ -36,4 +36,13 @@ Error objectNotSetError();     // 91 "Object variable or With block variable not
 Error duplicateKeyError();     // 457 "This key is already associated with an element of this collection"
 Error cannotCreateObjectError();  // 429 "ActiveX component can't create object"
 
+// The exception being handled, as an Error; only inside a catch block. An Error stays as it
+// is; one that is not becomes the runtime error that stands for it:
+//   std::bad_alloc, std::length_error   7 "Out of memory" (memory, or a string it cannot grow)
+//   any other exception                 5 "Invalid procedure call or argument"
+// what() is not used: its text differs between standard libraries, and every host must
+// report the same bytes.
+//   try { std::vector<char>(SIZE_MAX); } catch (...) { caughtError().number() == 7; }
+Error caughtError();
+
 }  // namespace scrivlet

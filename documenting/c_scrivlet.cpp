@@ -1,14 +1,12 @@
 #include "documenting/c_scrivlet.h"
 
 #include <cstdint>
-#include <exception>
 #include <memory>
-#include <new>
-#include <stdexcept>
 
 #include "addin/mglobal.h"
 #include "core/error.h"
 #include "core/int16.h"
+#include "diagnostics/failure_handling.h"
 #include "diagnostics/trace_log.h"
 #include "parsing/c_method_parser.h"
 #include "tags/c_doc_tags.h"
@@ -22,27 +20,6 @@ const String kExtractPass = u"extractMethodText";
 
 // Lines joined after the caret's line before giving up.
 constexpr std::int16_t kMaxPasses = 26;
-
-Error asError(const std::exception& failure) {
-  if (const auto* error = dynamic_cast<const Error*>(&failure)) return *error;
-  if (dynamic_cast<const std::bad_alloc*>(&failure) ||
-      dynamic_cast<const std::length_error*>(&failure)) {
-    return outOfMemoryError();
-  }
-  return invalidCallError();
-}
-
-// Runs a working procedure's body. Any failure is traced as "Error: " and its description
-// under `procedure` and gives the neutral result; a failure of that trace line passes out.
-template <class Body>
-auto tracingFailures(const String& procedure, Body body) -> decltype(body()) {
-  try {
-    return body();
-  } catch (const std::exception& failure) {
-    traceLog(procedure, u"Error: " + asError(failure).description());
-    return decltype(body())();
-  }
-}
 
 std::shared_ptr<ITextSelection> selectionOf(const std::shared_ptr<IGenericDocument>& document) {
   if (!document) throw objectNotSetError();
@@ -102,14 +79,14 @@ void CScrivlet::documentCurrentMethod() {
 }
 
 String CScrivlet::cleanString(String& strSource) {
-  try {
-    strSource = replaceAll(strSource, u"\t", u" ");
-    strSource = replaceAll(strSource, kCrLf, u" ");
-    while (contains(strSource, u"  ")) strSource = replaceAll(strSource, u"  ", u" ");
-    return trimBlanks(strSource);
-  } catch (const std::exception&) {
-    return String();
-  }
+  return handlingFailures(
+      [&] {
+        strSource = replaceAll(strSource, u"\t", u" ");
+        strSource = replaceAll(strSource, kCrLf, u" ");
+        while (contains(strSource, u"  ")) strSource = replaceAll(strSource, u"  ", u" ");
+        return trimBlanks(strSource);
+      },
+      [](const Error&) { return String(); });
 }
 
 String CScrivlet::extractMethodText() {
@@ -148,6 +125,8 @@ void CScrivlet::writeDocumentation(CMethodParser& parser) {
   if (!gApp) throw objectNotSetError();
   const auto document = gApp->ActiveDocument();
   const auto type = [&](const String& text) { selectionOf(document)->setText(text); };
+  // Text from the signature ("int /*count*/") must not close the header's comment early.
+  const auto fromSignature = [](const String& text) { return replaceAll(text, u"*/", u"* /"); };
 
   const auto general = tagValue(u"General");
   type(general.empty() ? line(u"// Method Description: ") : line(general + u" "));
@@ -158,13 +137,13 @@ void CScrivlet::writeDocumentation(CMethodParser& parser) {
   const std::int16_t count = toInt16(parser.Parameters().Count());
   for (std::int32_t position = 1; position <= count; ++position) {
     const auto param = tagValue(u"Param");
-    const auto& name = parser.Parameters().Item(position);
+    const auto name = fromSignature(parser.Parameters().Item(position));
     type(param.empty() ? line(u"Parameter: " + name + u" - N.A. ")
                        : line(param + u" " + name + u" - N.A. "));
   }
 
   const auto retVal = tagValue(u"RetVal");
-  const auto returnType = parser.RetVal();
+  const auto returnType = fromSignature(parser.RetVal());
   type(retVal.empty() ? line(u"Return Value: " + returnType + u" - N.A. ")
                       : line(retVal + u" " + returnType + u" - N.A."));
 

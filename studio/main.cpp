@@ -1,5 +1,7 @@
 // studio: the stand-in Developer Studio for this machine, with the add-in in-process.
 
+#include <signal.h>
+
 #include <iostream>
 #include <memory>
 #include <string>
@@ -19,6 +21,8 @@
 
 int main(int argc, char** argv) {
   using namespace scrivlet;
+  // A file-size limit then fails a write with "File too large" instead of ending the process.
+  ::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   return studio::studioMain(
       args,

@@ -37,8 +37,13 @@ std::int64_t parseInteger(const std::string& text, const std::string& what, std:
 Options parseOptions(const std::vector<std::string>& args, std::size_t& next) {
   Options options;
   std::optional<std::filesystem::path> driveC;
-  for (; next < args.size() && args[next].rfind("--", 0) == 0; ++next) {
+  for (; next < args.size() && args[next].size() > 1 && args[next][0] == '-'; ++next) {
     const auto& option = args[next];
+    if (option == "--help" || option == "-h" || option == "--version") {
+      options.asked = option == "--version" ? Asked::Version : Asked::Help;
+      ++next;
+      return options;
+    }
     if (option == "--drive-c") {
       driveC = std::filesystem::u8path(valueOf(args, next));
     } else if (option == "--ide-path") {
@@ -49,6 +54,8 @@ Options parseOptions(const std::vector<std::string>& args, std::size_t& next) {
     } else if (option == "--first-time") {
       options.firstTime = static_cast<std::int16_t>(
           parseInteger(valueOf(args, next), option, INT16_MIN, INT16_MAX));
+    } else if (option == "-q" || option == "--quiet") {
+      options.quiet = true;
     } else {
       throw UsageError("unknown option " + option);
     }

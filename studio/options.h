@@ -1,7 +1,8 @@
 #pragma once
 // The options in front of the subcommand, shared by every subcommand.
-//   studio --drive-c /tmp/c --cookie 40000 document a.cpp --line 3
-//   parseOptions(args, next) gives driveC "/tmp/c", cookie 40000; args[next] == "document"
+//   studio --drive-c /tmp/c --cookie 40000 -q document a.cpp --line 3
+//   parseOptions(args, next) gives driveC "/tmp/c", cookie 40000, quiet; args[next] == "document"
+//   studio --version          parseOptions(args, next).asked == Asked::Version
 
 #include <cstdint>
 #include <filesystem>
@@ -17,15 +18,20 @@ inline constexpr StringView kDefaultIdePath =
     u"C:\\Program Files\\Microsoft Visual Studio\\Common\\MSDev98\\Bin";
 inline constexpr std::int32_t kDefaultCookie = 1;
 
+// What the command line asks for instead of a session: --help or -h, --version.
+enum class Asked { Session, Help, Version };
+
 struct Options {
   std::filesystem::path driveC;   // --drive-c, else $SCRIVLET_DRIVE_C, else ~/.scrivlet/drive_c
   String idePath{kDefaultIdePath};  // --ide-path, a folder on drive C
   std::int32_t cookie = kDefaultCookie;   // --cookie
   std::optional<std::int16_t> firstTime;  // --first-time: instead of what the installation says
+  bool quiet = false;                     // -q, --quiet: no Output window on the screen
+  Asked asked = Asked::Session;           // the options after --help or --version are not read
 };
 
 // Reads options from args[next] on and leaves `next` at the first argument that is not
-// one. Throws HostError for an unknown option, a missing or malformed value.
+// one ("-" is none). Throws HostError for an unknown option, a missing or malformed value.
 Options parseOptions(const std::vector<std::string>& args, std::size_t& next);
 
 // A decimal integer, optionally signed, within [min, max]; HostError naming `what` otherwise.

@@ -126,7 +126,10 @@ std::filesystem::path ScriptContext::file(const std::string& name) const {
 std::vector<ScriptStep> readScript(const std::string& text, const std::string& name,
                                    const ScriptContext& context) {
   std::vector<ScriptStep> steps;
-  std::istringstream in(text);
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream in(text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0
+                            ? text.substr(kByteOrderMark.size())
+                            : text);
   std::size_t number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;

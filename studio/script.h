@@ -1,6 +1,7 @@
 #pragma once
 // The session script of `studio run`: one IDE action a line, read whole before anything
-// runs. Blank lines and lines whose first non-blank character is "#" are skipped.
+// runs. Blank lines and lines whose first non-blank character is "#" are skipped, and so is
+// a UTF-8 byte-order mark at the start.
 //   connect [first-time N] [cookie N]   OnConnection (defaults as for `document`)
 //   open FILE                           FILE (the rest of the line) becomes the active document
 //   close                               no document is active

@@ -1,27 +1,35 @@
 #include "studio/session.h"
 
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <system_error>
 
 #include "core/error.h"
 #include "core/int16.h"
+#include "platform/standin/document_encoding.h"
+#include "platform/standin/file_kind.h"
+#include "platform/standin/file_replacement.h"
 #include "platform/standin/installation.h"
 #include "studio/host_error.h"
+#include "studio/printable.h"
 
 namespace scrivlet::studio {
-namespace {
 
 std::string quoted(const std::filesystem::path& file) { return "'" + file.u8string() + "'"; }
 
-}  // namespace
-
 std::string readFile(const std::filesystem::path& file) {
-  std::error_code failure;
-  const auto status = std::filesystem::status(file, failure);
-  if (failure) throw HostError("cannot read " + quoted(file) + ": " + failure.message());
-  if (!std::filesystem::is_regular_file(status)) {
-    throw HostError("cannot read " + quoted(file) + ": not a file");
+  try {
+    switch (standin::fileKind(file)) {
+      case standin::FileKind::Missing:
+        throw HostError("cannot read " + quoted(file) + ": No such file or directory");
+      case standin::FileKind::Other:
+        throw HostError("cannot read " + quoted(file) + ": not a file");
+      case standin::FileKind::Regular:
+        break;
+    }
+  } catch (const standin::FileKindError& failure) {
+    throw HostError("cannot read " + quoted(file) + ": " + failure.what());
   }
   std::ifstream in(file, std::ios::binary);
   if (!in.is_open()) throw HostError("cannot read " + quoted(file) + ": cannot open it");
@@ -30,24 +38,42 @@ std::string readFile(const std::filesystem::path& file) {
   return bytes;
 }
 
+std::string readStandardInput() {
+  std::string bytes(std::istreambuf_iterator<char>(std::cin), {});
+  if (std::cin.bad()) throw HostError("cannot read standard input");
+  return bytes;
+}
+
+void writeStandardOutput(std::ostream& out, std::string_view bytes, const std::string& what) {
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) throw HostError("cannot write " + what + " to standard output");
+}
+
 Session::Session(const Options& options, AddinBinding& binding, std::ostream& err)
     : driveC_(options.driveC),
       options_(options),
       binding_(binding),
       err_(err),
-      app_(std::make_shared<standin::StandinApplication>(options.idePath, err)) {}
+      app_(std::make_shared<standin::StandinApplication>(
+          options.idePath, err,
+          options.quiet ? standin::StandinApplication::Screen::Quiet
+                        : standin::StandinApplication::Screen::Shown)) {}
 
 bool Session::intoTheAddin(const std::string& call, const std::function<void()>& body) {
   try {
     body();
     return true;
   } catch (const Error& error) {
-    err_ << "studio: " << where_ << call << " failed: error " << error.number() << " from "
-         << toUtf8(error.source()) << ": " << toUtf8(error.description()) << '\n'
-         << std::flush;
+    report(where_ + call + " failed: error " + std::to_string(error.number()) + " from " +
+           toUtf8(error.source()) + ": " + toUtf8(error.description()));
     failed_ = true;
     return false;
   }
+}
+
+void Session::report(const std::string& message) {
+  err_ << "studio: " << printable(message) << '\n' << std::flush;
 }
 
 bool Session::connect(std::optional<std::int16_t> bFirstTime, std::optional<std::int32_t> cookie) {
@@ -68,8 +94,7 @@ bool Session::connect(std::optional<std::int16_t> bFirstTime, std::optional<std:
     return false;
   }
   if (result == kTrue16) return true;
-  err_ << "studio: " << where_ << "OnConnection returned " << result << ": the add-in refused\n"
-       << std::flush;
+  report(where_ + "OnConnection returned " + std::to_string(result) + ": the add-in refused");
   failed_ = true;
   return false;
 }
@@ -99,17 +124,23 @@ bool Session::build() {
   return intoTheAddin("BeforeBuildStart", [&] { app_->fireBeforeBuildStart(); });
 }
 
-void Session::open(const std::filesystem::path& file) {
-  document_ = standin::TextEditor::fromBytes(readFile(file));
+void Session::open(const std::filesystem::path& file) { open(file, readFile(file)); }
+
+void Session::open(const std::filesystem::path& file, std::string_view bytes) {
+  document_ = standin::TextEditor::fromBytes(bytes);
   documentFile_ = file;
+  openedText_ = document_->text();
   app_->setActiveDocument(document_);
 }
 
 void Session::close() {
   document_.reset();
   documentFile_.clear();
+  openedText_.clear();
   app_->setActiveDocument(nullptr);
 }
+
+bool Session::changed() const { return document()->text() != openedText_; }
 
 const std::shared_ptr<standin::TextEditor>& Session::document() const {
   if (!document_) throw HostError("no document is open");
@@ -130,18 +161,23 @@ void Session::write() {
 }
 
 void Session::write(const std::filesystem::path& file) {
-  const auto bytes = document()->toBytes();
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw HostError("cannot write " + quoted(file));
+  try {
+    standin::replaceFile(file, document()->toBytes());
+  } catch (const standin::UnencodableText& refused) {
+    throw HostError("cannot write " + quoted(file) + ": " + refused.what());
+  } catch (const standin::FileWriteError& failure) {
+    throw HostError("cannot write " + quoted(file) + ": " + failure.what());
+  }
 }
 
 void Session::write(std::ostream& out) {
-  const auto bytes = document()->toBytes();
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  if (!out) throw HostError("cannot write the document to standard output");
+  std::string bytes;
+  try {
+    bytes = document()->toBytes();
+  } catch (const standin::UnencodableText& refused) {
+    throw HostError("cannot write " + quoted(documentFile_) + " to standard output: " + refused.what());
+  }
+  writeStandardOutput(out, bytes, "the document");
 }
 
 }  // namespace scrivlet::studio

@@ -4,13 +4,16 @@
 //   Session session(options, binding, std::cerr);
 //   session.connect();                 // installs first when the IDE folder is missing
 //   session.open("a.cpp"); session.caret(3);
-//   if (session.command(u"Scrivlet")) session.write(std::cout);
+//   if (session.command(u"Scrivlet") && session.changed()) session.write(std::cout);
 //   session.shutdown(); session.disconnect();
 //   session.status()                   // 0, or 1 after a failure the add-in returned
 //
 // A call into the add-in that fails is reported on `err` as
 //   studio: <where>OnConnection failed: error 6 from Scrivlet: Overflow
-// and the session goes on, as an IDE does. What the IDE itself cannot do throws HostError.
+// and the session goes on, as an IDE does. What the IDE itself cannot do throws HostError,
+// among it a write that fails, which leaves the file as it was:
+//   cannot write 'a.cpp': No space left on device
+//   cannot write 'a.cpp': Windows-1252 cannot hold '\u4E2D' (U+4E2D), typed at line 3
 
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +22,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/standin/drive_c.h"
 #include "platform/standin/standin_application.h"
@@ -48,11 +53,20 @@ class Session {
 
   // The IDE's own actions.
   void open(const std::filesystem::path& file);  // the active document; HostError if unreadable
+  // The active document from bytes already read, as if from `file` ("-": standard input).
+  void open(const std::filesystem::path& file, std::string_view bytes);
   void close();                                  // no active document
   void caret(std::int64_t line);                 // at the start of the line; 1..line count
-  void write();                                  // to the file it was opened from
+  void write();                                  // to the file it was opened from, replaced whole
   void write(const std::filesystem::path& file);
   void write(std::ostream& out);
+  // Whether the active document's text differs from the text it was opened with.
+  bool changed() const;
+  // The Output window's lines so far.
+  const std::vector<String>& outputWindow() const { return app_->outputWindow(); }
+
+  // One line on `err`: "studio: " and the message, made printable.
+  void report(const std::string& message);
 
   int status() const { return failed_ ? 1 : 0; }
 
@@ -67,13 +81,21 @@ class Session {
   std::shared_ptr<standin::StandinApplication> app_;
   std::shared_ptr<standin::TextEditor> document_;
   std::filesystem::path documentFile_;
+  String openedText_;
   std::string where_;
   bool connected_ = false;
   bool shutDown_ = false;
   bool failed_ = false;
 };
 
-// The bytes of a file that must be readable: HostError naming it otherwise.
+// The bytes of a file that must be readable: HostError naming it otherwise, and "not a
+// file" at once for anything but a regular file or a link to one.
 std::string readFile(const std::filesystem::path& file);
+// All of standard input.
+std::string readStandardInput();
+// `bytes` on standard output, flushed; HostError "cannot write <what> to standard output".
+void writeStandardOutput(std::ostream& out, std::string_view bytes, const std::string& what);
+// A file name as messages quote it: 'a.cpp'.
+std::string quoted(const std::filesystem::path& file);
 
 }  // namespace scrivlet::studio

@@ -1,5 +1,6 @@
 #include "studio/subcommands.h"
 
+#include "scrivlet_version.h"
 #include "studio/customize_command.h"
 #include "studio/document_command.h"
 #include "studio/run_command.h"
@@ -9,10 +10,31 @@ namespace {
 
 // One row per subcommand; a subcommand's prepare function lives in its own file.
 const Subcommand kSubcommands[] = {
-    {"document", "FILE --line N [--stdout]", prepareDocument},
-    {"customize", "[--set NAME=VALUE]... [--cancel | --close | --interactive]", prepareCustomize},
-    {"run", "SCRIPT", prepareRun},
+    {"document", "FILE|- --line N [--stdout]",
+     "Runs the command Scrivlet with the caret at the start of line N of FILE: it types a\n"
+     "documentation header above the method there. FILE is then replaced by the document\n"
+     "(with --stdout, or when FILE is - for standard input, it goes to standard output).\n"
+     "When nothing was typed, FILE is not rewritten and the reason is shown (status 3).\n",
+     prepareDocument},
+    {"customize", "[--set NAME=VALUE]... [--cancel | --close | --interactive]",
+     "Runs the command CustomizeDoc: in its dialog, types each VALUE over the tag NAME's\n"
+     "value, prints the preview and closes the dialog with OK, Cancel or the close box\n"
+     "(--interactive: leaves it to you). The tags are saved at the IDE's shutdown.\n",
+     prepareCustomize},
+    {"run", "SCRIPT",
+     "Carries out the session script SCRIPT, one IDE action a line (connect, open FILE,\n"
+     "caret N, command NAME, write [FILE|-], dialog ACTION, shutdown, disconnect, ...).\n",
+     prepareRun},
 };
+
+constexpr std::string_view kOptions =
+    "options: --drive-c DIR  --ide-path WINPATH  --cookie N  --first-time N  -q|--quiet\n"
+    "exit status: 0 done; 1 the add-in returned a failure; 2 a usage error, an unreadable\n"
+    "  FILE or a failed write (FILE is left as it was); 3 document typed nothing\n";
+
+std::string usageLine(const Subcommand& subcommand) {
+  return "studio [options] " + std::string(subcommand.name) + " " + std::string(subcommand.synopsis) + "\n";
+}
 
 }  // namespace
 
@@ -27,14 +49,19 @@ std::string usageText() {
   std::string text;
   for (const auto& subcommand : kSubcommands) {
     text += text.empty() ? "usage: " : "       ";
-    text += "studio [options] ";
-    text += subcommand.name;
-    text += ' ';
-    text += subcommand.synopsis;
-    text += '\n';
+    text += usageLine(subcommand);
   }
-  text += "options: --drive-c DIR  --ide-path WINPATH  --cookie N  --first-time N\n";
-  return text;
+  text += "       studio --help | -h | --version\n";
+  text += "       studio SUBCOMMAND --help\n";
+  return text + std::string(kOptions);
+}
+
+std::string usageText(const Subcommand& subcommand) {
+  return "usage: " + usageLine(subcommand) + std::string(subcommand.summary) + std::string(kOptions);
+}
+
+std::string versionText() {
+  return std::string("studio ") + SCRIVLET_VERSION_TEXT + " (Scrivlet " + SCRIVLET_VERSION_DOTTED + ")\n";
 }
 
 }  // namespace scrivlet::studio

@@ -24,12 +24,18 @@ using SubcommandPrepare =
 struct Subcommand {
   std::string_view name;
   std::string_view synopsis;  // its arguments, for the usage text
+  std::string_view summary;   // what it does, for its --help: lines of text
   SubcommandPrepare prepare;
 };
 
 // nullptr for a name that is no subcommand.
 const Subcommand* findSubcommand(std::string_view name);
-// "usage: studio [options] document FILE --line N [--stdout]" and the others, then the options.
+// "usage: studio [options] document FILE|- --line N [--stdout]", the other subcommands,
+// the options and the exit statuses.
 std::string usageText();
+// One subcommand's usage, what it does, the options and the exit statuses.
+std::string usageText(const Subcommand& subcommand);
+// "studio 1.00 (Scrivlet 1.0.0.0)": the version of the DLL's version block.
+std::string versionText();
 
 }  // namespace scrivlet::studio

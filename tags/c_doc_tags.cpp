@@ -5,6 +5,7 @@
 #include "addin/mglobal.h"
 #include "core/error.h"
 #include "core/int16.h"
+#include "diagnostics/failure_handling.h"
 #include "diagnostics/trace_log.h"
 #include "tags/message_box.h"
 
@@ -38,20 +39,23 @@ String CDocTags::tagFilePath() {
 }
 
 bool CDocTags::Init() {
-  try {
-    const auto path = tagFilePath();
-    traceLog(u"init()", u"xmlfile: " + path);
-    auto parser = createLoomtreeParser();
-    parser->loadFile(path, kLoadAll);
-    m_bLoadedWhole = initTags(*parser);
-  } catch (const Error&) {
-    showCannotReadMessage();
-  }
-  return m_bLoadedWhole;
+  return handlingFailures(
+      [&] {
+        const auto path = tagFilePath();
+        traceLog(u"init()", u"xmlfile: " + path);
+        auto parser = createLoomtreeParser();
+        parser->loadFile(path, kLoadAll);
+        m_bLoadedWhole = initTags(*parser);
+        return m_bLoadedWhole;
+      },
+      [](const Error&) {
+        showCannotReadMessage();
+        return false;
+      });
 }
 
 bool CDocTags::initTags(LoomtreeParser& parser) {
-  try {
+  return tracingFailures(u"initTags()", [&] {
     traceLog(u"initTags()", u"staring to load tags");
     const std::int16_t count = tagsElement(parser)->childCount();
     for (std::int32_t i = 0; i <= count; ++i) {
@@ -63,14 +67,11 @@ bool CDocTags::initTags(LoomtreeParser& parser) {
       m_tags.Add(tag, tag->TagName());
     }
     return true;
-  } catch (const Error& error) {
-    traceLog(u"initTags()", u"Error: " + error.description());
-    return false;
-  }
+  });
 }
 
 void CDocTags::save() {
-  try {
+  tracingFailures(u"save()", [&] {
     traceLog(u"save()", u"Start");
     if (!m_bLoadedWhole) {
       traceLog(u"save()", u"tag file not loaded whole, keeping it");
@@ -85,13 +86,11 @@ void CDocTags::save() {
     auto parser = createLoomtreeParser();
     parser->setRoot(root);
     parser->saveFile(tagFilePath());
-  } catch (const Error& error) {
-    traceLog(u"save()", u"Error: " + error.description());
-  }
+  });
 }
 
 std::shared_ptr<LoomtreeNode> CDocTags::getTagsAsXML() {
-  try {
+  return tracingFailures(u"getTagsAsXML()", [&] {
     traceLog(u"getTagsAsXML()", u"Starting");
     auto root = createLoomtreeNode();
     root->createElement(kLoomtreeElement, u"Tags");
@@ -104,10 +103,7 @@ std::shared_ptr<LoomtreeNode> CDocTags::getTagsAsXML() {
     }
     traceLog(u"getTagsAsXML()", u"Children Number: " + decimal(root->childCount()));
     return root;
-  } catch (const Error& error) {
-    traceLog(u"getTagsAsXML()", u"Error: " + error.description());
-    return nullptr;
-  }
+  });
 }
 
 }  // namespace scrivlet

@@ -2,6 +2,7 @@
 
 #include "addin/mglobal.h"
 #include "core/error.h"
+#include "diagnostics/failure_handling.h"
 #include "diagnostics/trace_log.h"
 #include "tags/message_box.h"
 
@@ -59,22 +60,24 @@ void dlgCustomTags::OKButton_Click() {
 void dlgCustomTags::CancelButton_Click() { m_view->unload(); }
 
 void dlgCustomTags::initTagsList() {
-  try {
-    traceLog(u"initTagsList()", u"Method Start");
-    auto& all = tags();
-    for (std::int32_t position = 1; position <= all.Count(); ++position) {
-      const auto& name = all.Item(position)->TagName();
-      m_view->addTagItem(name, name);
-    }
-    if (m_view->tagItemCount() >= 1) m_view->selectTagItem(1);
-    lvTags_Click();
-    updatePreview();
-    m_view->setTagColumnWidth(m_view->tagListWidth() - 55);
-    traceLog(u"initTagsList()", u"Method End");
-  } catch (const Error&) {
-    showMessageBox(unreadableTagFileText(), u"Error Reading xml file", MessageBoxIcon::CriticalStop);
-    m_view->unload();
-  }
+  handlingFailures(
+      [&] {
+        traceLog(u"initTagsList()", u"Method Start");
+        auto& all = tags();
+        for (std::int32_t position = 1; position <= all.Count(); ++position) {
+          const auto& name = all.Item(position)->TagName();
+          m_view->addTagItem(name, name);
+        }
+        if (m_view->tagItemCount() >= 1) m_view->selectTagItem(1);
+        lvTags_Click();
+        updatePreview();
+        m_view->setTagColumnWidth(m_view->tagListWidth() - 55);
+        traceLog(u"initTagsList()", u"Method End");
+      },
+      [&](const Error&) {
+        showMessageBox(unreadableTagFileText(), u"Error Reading xml file", MessageBoxIcon::CriticalStop);
+        m_view->unload();
+      });
 }
 
 void dlgCustomTags::showTagValue(const String& key) {
@@ -86,14 +89,12 @@ void dlgCustomTags::showTagValue(const String& key) {
 
 void dlgCustomTags::valChanged() {
   if (m_bSettingVal) return;
-  try {
+  tracingFailures(u"valChanged()", [&] {
     const auto selected = m_view->selectedTagKey();
     if (!selected) throw objectNotSetError();
     tags().Item(*selected)->setVal(m_view->valText());
     updatePreview();
-  } catch (const Error& error) {
-    traceLog(u"valChanged()", u"Error: " + error.description());
-  }
+  });
 }
 
 void dlgCustomTags::updatePreview() {

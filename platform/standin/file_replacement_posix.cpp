@@ -10,8 +10,22 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/standin/file_kind.h"
 #include "platform/standin/file_replacement.h"
 #include "platform/standin/file_replacement_system.h"
+
+namespace scrivlet::standin {
+
+FileKind fileKind(const std::filesystem::path& file) {
+  struct stat status {};
+  if (::stat(file.c_str(), &status) == 0) {
+    return S_ISREG(status.st_mode) ? FileKind::Regular : FileKind::Other;
+  }
+  if (errno == ENOENT) return FileKind::Missing;
+  throw FileKindError(std::generic_category().message(errno));
+}
+
+}  // namespace scrivlet::standin
 
 namespace scrivlet::standin::system {
 namespace {

@@ -1,19 +1,39 @@
-// Windows only: the operating system's side of replaceFile for studio.exe.
+// Windows only: the operating system's side of replaceFile and fileKind for studio.exe.
 #include <windows.h>
 
 #include <algorithm>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "core/text.h"
+#include "platform/standin/file_kind.h"
 #include "platform/standin/file_replacement.h"
 #include "platform/standin/file_replacement_system.h"
 
-namespace scrivlet::standin::system {
+namespace scrivlet::standin {
 namespace {
 
-FileWriteError systemError(DWORD error) {
+// The causes a user meets most, in the words the POSIX side gives them; others as Windows
+// words them.
+std::string systemMessage(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return "No such file or directory";
+    case ERROR_ACCESS_DENIED:
+      return "Permission denied";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return "No space left on device";
+    case ERROR_FILE_TOO_LARGE:
+      return "File too large";
+    case ERROR_WRITE_PROTECT:
+      return "Read-only file system";
+    default:
+      break;
+  }
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -24,7 +44,7 @@ FileWriteError systemError(DWORD error) {
     message.pop_back();
   }
   if (message.empty()) message = u"error " + decimal(error);
-  return FileWriteError(toUtf8(message), std::error_code(static_cast<int>(error), std::system_category()));
+  return toUtf8(message);
 }
 
 class Handle {
@@ -33,7 +53,6 @@ class Handle {
   ~Handle() {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
-  Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
   HANDLE get() const { return handle_; }
@@ -46,58 +65,101 @@ class Handle {
   HANDLE handle_;
 };
 
-// Opened for no access, which waits for nothing (under Wine a FIFO too).
-Handle openExisting(const std::filesystem::path& file) {
-  return Handle(CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+// The file itself, opened for no access at all: a FIFO's open does not wait for a writer.
+Handle openedToLookAt(const std::filesystem::path& file) {
+  return Handle(CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
-bool isMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+bool missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
-// A folder, a pipe or a device is "not a file"; a read-only file is "Permission denied", as
-// on Linux.
-void refuseWhatCannotBeReplaced(const std::filesystem::path& target) {
-  const Handle existing = openExisting(target);
-  if (existing.get() == INVALID_HANDLE_VALUE) {
-    if (isMissing(GetLastError())) return;
-    throw systemError(GetLastError());
+}  // namespace
+
+FileKind fileKind(const std::filesystem::path& file) {
+  const auto handle = openedToLookAt(file);
+  if (handle.get() == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (missing(error)) return FileKind::Missing;
+    throw FileKindError(systemMessage(error));
   }
   BY_HANDLE_FILE_INFORMATION information{};
-  if (GetFileType(existing.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(existing.get(), &information) ||
-      (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) {
-    throw FileWriteError("not a file");
+  if (GetFileType(handle.get()) != FILE_TYPE_DISK) return FileKind::Other;
+  if (!GetFileInformationByHandle(handle.get(), &information)) {
+    throw FileKindError(systemMessage(GetLastError()));
   }
-  if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
-    throw FileWriteError("Permission denied", std::error_code(ERROR_ACCESS_DENIED, std::system_category()));
+  return information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE) ? FileKind::Other
+                                                                                         : FileKind::Regular;
+}
+
+}  // namespace scrivlet::standin
+
+namespace scrivlet::standin::system {
+namespace {
+
+FileWriteError systemError(DWORD error) {
+  return FileWriteError(systemMessage(error), std::error_code(static_cast<int>(error), std::system_category()));
+}
+
+// Who may do what with the file, given to its replacement so that it keeps them. Under Wine
+// this DACL stands for the Unix mode, and Wine grants execution in every entry it reads
+// from a mode; a source file is not run, so its replacement grants no execution (a mode
+// of 0644 stays 0644 instead of becoming 0755).
+std::vector<char> accessOf(const std::filesystem::path& file) {
+  DWORD size = 0;
+  GetFileSecurityW(file.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+  std::vector<char> descriptor(size);
+  BOOL present = FALSE;
+  BOOL defaulted = FALSE;
+  PACL dacl = nullptr;
+  if (size == 0 ||
+      !GetFileSecurityW(file.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size, &size) ||
+      !GetSecurityDescriptorDacl(descriptor.data(), &present, &dacl, &defaulted) || !present || !dacl) {
+    return {};
   }
+  for (DWORD i = 0; i < dacl->AceCount; ++i) {
+    ACE_HEADER* entry = nullptr;
+    if (GetAce(dacl, i, reinterpret_cast<void**>(&entry)) && entry->AceType == ACCESS_ALLOWED_ACE_TYPE) {
+      reinterpret_cast<ACCESS_ALLOWED_ACE*>(entry)->Mask &= ~static_cast<DWORD>(FILE_EXECUTE);
+    }
+  }
+  return descriptor;
 }
 
 }  // namespace
 
-// A rename replaces what the name names, so a link is followed to its end first.
+// A link is followed by opening what it names; the name of what was opened is the target.
 std::filesystem::path finalTarget(const std::filesystem::path& file) {
-  const Handle opened = openExisting(file);
-  if (opened.get() == INVALID_HANDLE_VALUE) {
-    if (isMissing(GetLastError())) return file;
-    throw systemError(GetLastError());
-  }
-  std::wstring path(MAX_PATH, L'\0');
+  const auto handle = openedToLookAt(file);
+  if (handle.get() == INVALID_HANDLE_VALUE || GetFileType(handle.get()) != FILE_TYPE_DISK) return file;
+  std::wstring name(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length =
-        GetFinalPathNameByHandleW(opened.get(), path.data(), static_cast<DWORD>(path.size()), 0);
-    if (length == 0) throw systemError(GetLastError());
-    if (length < path.size()) {
-      path.resize(length);
-      // "\\?\C:\x" names what "C:\x" does.
-      if (path.rfind(L"\\\\?\\", 0) == 0 && path.size() >= 7 && path[5] == L':') path.erase(0, 4);
-      return path;
+    const DWORD length = GetFinalPathNameByHandleW(handle.get(), name.data(), static_cast<DWORD>(name.size()),
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0) return file;
+    if (length < name.size()) {
+      name.resize(length);
+      return std::filesystem::path(name);
     }
-    path.resize(length);
+    name.resize(length + 1);
   }
 }
 
 void writeReplacement(const std::filesystem::path& target, std::string_view bytes) {
-  refuseWhatCannotBeReplaced(target);
+  FileKind kind = FileKind::Missing;
+  try {
+    kind = fileKind(target);
+  } catch (const FileKindError& failure) {
+    throw FileWriteError(failure.what());
+  }
+  if (kind == FileKind::Other) throw FileWriteError("not a file");
+  std::vector<char> access;
+  if (kind == FileKind::Regular) {
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) throw systemError(GetLastError());
+    if (attributes & FILE_ATTRIBUTE_READONLY) throw systemError(ERROR_ACCESS_DENIED);
+    access = accessOf(target);
+  }
+  SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), access.empty() ? nullptr : access.data(), FALSE};
 
   static unsigned long counter = 0;
   std::filesystem::path path;
@@ -105,7 +167,8 @@ void writeReplacement(const std::filesystem::path& target, std::string_view byte
   DWORD error = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
     path = replacementName(target, currentProcessId(), ++counter);
-    created = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    created = CreateFileW(path.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                          nullptr);
     error = created == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
   }
   if (created == INVALID_HANDLE_VALUE) throw systemError(error);
@@ -117,7 +180,9 @@ void writeReplacement(const std::filesystem::path& target, std::string_view byte
     while (done < bytes.size()) {
       const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
       DWORD written = 0;
-      if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr)) throw systemError(GetLastError());
+      if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr)) {
+        throw systemError(GetLastError());
+      }
       done += written;
     }
     if (!FlushFileBuffers(file.get())) throw systemError(GetLastError());

@@ -12,11 +12,15 @@ String commandName(const String& commandString) {
 
 }  // namespace
 
-StandinApplication::StandinApplication(String path, std::ostream& screen)
-    : path_(std::move(path)), screen_(screen), debugger_(std::make_shared<IDebugger>()) {}
+StandinApplication::StandinApplication(String path, std::ostream& screen, Screen shown)
+    : path_(std::move(path)),
+      screen_(screen),
+      quiet_(shown == Screen::Quiet),
+      debugger_(std::make_shared<IDebugger>()) {}
 
 void StandinApplication::PrintToOutputWindow(const String& text) {
-  screen_ << toUtf8(text) << '\n' << std::flush;
+  outputWindow_.push_back(text);
+  if (!quiet_) screen_ << toUtf8(text) << '\n' << std::flush;
 }
 
 void StandinApplication::SetAddInInfo(std::intptr_t, std::shared_ptr<Commands> commands,
@@ -36,7 +40,7 @@ bool StandinApplication::AddCommand(const String& commandString, const String& m
 void StandinApplication::AddCommandBarButton(std::int32_t, const String& commandName,
                                              std::int32_t) {
   buttons_.push_back(commandName);
-  screen_ << "Toolbar button added: " << toUtf8(commandName) << '\n' << std::flush;
+  if (!quiet_) screen_ << "Toolbar button added: " << toUtf8(commandName) << '\n' << std::flush;
 }
 
 void StandinApplication::Advise(IApplicationEvents* sink) { sinks_.push_back(sink); }

@@ -2,9 +2,10 @@
 // Stand-in only: Developer Studio's application object. It keeps what an IDE keeps of an
 // add-in (the object given to SetAddInInfo, the commands with the method each names, the
 // toolbar buttons, the event sinks), shows its Output window and toolbar on a stream (the
-// screen), and has the active document the host opened.
+// screen), unless it is quiet, and has the active document the host opened.
 //   StandinApplication app(u"C:\\IDE", std::cerr);
 //   app.PrintToOutputWindow(u"x");                     // "x\n" on the screen
+//   app.outputWindow() == {u"x"}                       // kept, quiet or not
 //   app.AddCommandBarButton(1, u"Scrivlet", 1);        // "Toolbar button added: Scrivlet\n"
 //   app.AddCommand(u"Scrivlet\nScrivlet Util\n...", u"Scrivlet", 0, 1);
 //   app.commandMethod(u"scrivlet") == u"Scrivlet"; app.commandMethod(u"X") == std::nullopt
@@ -22,7 +23,9 @@ namespace scrivlet::standin {
 
 class StandinApplication : public IApplication {
  public:
-  StandinApplication(String path, std::ostream& screen);
+  enum class Screen { Shown, Quiet };  // Quiet: neither Output window nor toolbar on the screen
+
+  StandinApplication(String path, std::ostream& screen, Screen shown = Screen::Shown);
 
   String Path() override { return path_; }
   std::shared_ptr<IGenericDocument> ActiveDocument() override { return activeDocument_; }
@@ -47,6 +50,8 @@ class StandinApplication : public IApplication {
   // matched without regard to case), or nothing when no such command is registered.
   std::optional<String> commandMethod(const String& commandName) const;
   const std::vector<String>& commandBarButtons() const { return buttons_; }
+  // Every line printed to the Output window, in order.
+  const std::vector<String>& outputWindow() const { return outputWindow_; }
   // At disconnection the add-in's object and its commands go; its toolbar buttons stay.
   void removeAddIn();
 
@@ -62,6 +67,8 @@ class StandinApplication : public IApplication {
 
   String path_;
   std::ostream& screen_;
+  bool quiet_;
+  std::vector<String> outputWindow_;
   std::shared_ptr<IDebugger> debugger_;
   std::shared_ptr<IGenericDocument> activeDocument_;
   std::shared_ptr<Commands> addInInfo_;

@@ -6,7 +6,6 @@
 namespace scrivlet::standin {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr StringView kIndentation = u" \t";
 
 // Every LF that has no CR in front of it gets one.
@@ -23,30 +22,54 @@ String withCrLfBreaks(StringView text) {
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-std::ptrdiff_t braceBalance(StringView text) {
-  return std::count(text.begin(), text.end(), u'{') - std::count(text.begin(), text.end(), u'}');
+std::size_t breaksIn(StringView text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n'));
 }
 
 }  // namespace
 
-TextEditor::TextEditor(String text, bool lfBreaks, bool byteOrderMark)
-    : text_(std::move(text)), lfBreaks_(lfBreaks), byteOrderMark_(byteOrderMark) {}
+TextEditor::TextEditor(String text, std::vector<Break> breaks, DocumentEncoding encoding)
+    : text_(std::move(text)), breaks_(std::move(breaks)), encoding_(encoding) {}
 
 std::shared_ptr<TextEditor> TextEditor::fromBytes(std::string_view bytes) {
-  const bool byteOrderMark = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
-  if (byteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
-  const String text = fromUtf8(bytes);
-  const auto firstBreak = text.find(u'\n');
-  const bool lfBreaks =
-      firstBreak != String::npos && (firstBreak == 0 || text[firstBreak - 1] != u'\r');
-  return std::shared_ptr<TextEditor>(new TextEditor(withCrLfBreaks(text), lfBreaks, byteOrderMark));
+  auto decoded = decodeDocument(bytes);
+  std::vector<Break> breaks;
+  for (std::size_t i = 0; i < decoded.text.size(); ++i) {
+    if (decoded.text[i] == u'\n') {
+      breaks.push_back(i > 0 && decoded.text[i - 1] == u'\r' ? Break::CrLf : Break::Lf);
+    }
+  }
+  return std::shared_ptr<TextEditor>(
+      new TextEditor(withCrLfBreaks(decoded.text), std::move(breaks), decoded.encoding));
 }
 
 std::string TextEditor::toBytes() const {
   flush();
-  std::string bytes(byteOrderMark_ ? kByteOrderMark : std::string_view());
-  bytes += toUtf8(lfBreaks_ ? replaceAll(text_, kCrLf, u"\n") : text_);
-  return bytes;
+  auto written = breaks_;
+  auto below = Break::Typed;
+  for (auto it = written.rbegin(); it != written.rend(); ++it) {
+    if (*it == Break::Typed) *it = below;
+    else below = *it;
+  }
+  auto above = Break::CrLf;
+  for (auto& kind : written) {
+    if (kind == Break::Typed) kind = above;
+    else above = kind;
+  }
+  String text;
+  text.reserve(text_.size());
+  std::size_t next = 0;
+  for (std::size_t start = 0;;) {
+    const auto lf = text_.find(u'\n', start);
+    if (lf == String::npos) {
+      text.append(text_, start, String::npos);
+      break;
+    }
+    text.append(text_, start, lf - 1 - start);
+    text += written[next++] == Break::Lf ? StringView(u"\n") : kCrLf;
+    start = lf + 1;
+  }
+  return encodeDocument(text, encoding_);
 }
 
 std::size_t TextEditor::lineCount() const {
@@ -68,8 +91,7 @@ void TextEditor::setText(const String& text) {
   const auto typed = withCrLfBreaks(text);
   const auto start = selectionStart();
   if (caret_ != anchor_ || start != pendingAt_ + pending_.size()) {
-    flush();
-    text_.erase(start, selectionEnd() - start);
+    erase(start, selectionEnd());
     pendingAt_ = start;
   }
   pending_ += typed;
@@ -78,8 +100,19 @@ void TextEditor::setText(const String& text) {
 
 void TextEditor::flush() const {
   if (pending_.empty()) return;
+  const auto before = breaksIn(StringView(text_).substr(0, pendingAt_));
+  breaks_.insert(breaks_.begin() + static_cast<std::ptrdiff_t>(before), breaksIn(pending_), Break::Typed);
   text_.insert(pendingAt_, pending_);
   pending_.clear();
+}
+
+void TextEditor::erase(std::size_t start, std::size_t end) {
+  flush();
+  const auto before = breaksIn(StringView(text_).substr(0, start));
+  const auto count = breaksIn(StringView(text_).substr(start, end - start));
+  const auto first = breaks_.begin() + static_cast<std::ptrdiff_t>(before);
+  breaks_.erase(first, first + static_cast<std::ptrdiff_t>(count));
+  text_.erase(start, end - start);
 }
 
 std::int32_t TextEditor::CurrentLine() {
@@ -97,8 +130,7 @@ void TextEditor::Cancel() { place(caret_); }
 void TextEditor::Delete() {
   flush();
   const auto start = selectionStart();
-  const auto end = caret_ == anchor_ ? characterEnd(caret_) : selectionEnd();
-  text_.erase(start, end - start);
+  erase(start, caret_ == anchor_ ? characterEnd(caret_) : selectionEnd());
   place(start);
 }
 
@@ -136,22 +168,21 @@ void TextEditor::SmartFormat() {
   const auto last =
       selected && end > first && lineStart(end) == end ? end - kCrLf.size() : lineEnd(end);
 
-  const auto unit = indentUnit();
-  auto depth = braceBalance(StringView(text_).substr(0, first));
+  const auto lastLine = StringView(text_).substr(lineStart(last), last - lineStart(last));
+  const String indentation(
+      lastLine.substr(0, std::min(lastLine.find_first_not_of(kIndentation), lastLine.size())));
   String formatted;
   for (auto start = first;; start = lineEnd(start) + kCrLf.size()) {
     const auto line = StringView(text_).substr(start, lineEnd(start) - start);
     const auto content = line.find_first_not_of(kIndentation);
     if (content != StringView::npos) {
-      const auto code = line.substr(content);
-      for (auto level = depth - (code.front() == u'}' ? 1 : 0); level > 0; --level)
-        formatted += unit;
-      formatted += code;
-      depth += braceBalance(code);
+      formatted += indentation;
+      formatted += line.substr(content);
     }
     if (lineEnd(start) >= last) break;
     formatted += kCrLf;
   }
+  // Only indentation changes: the lines and their breaks stay as they are.
   text_.replace(first, last - first, formatted);
 
   if (!selected) {
@@ -213,24 +244,6 @@ std::size_t TextEditor::characterEnd(std::size_t offset) const {
                     ((text_[offset] == u'\r' && text_[offset + 1] == u'\n') ||
                      (isHighSurrogate(text_[offset]) && isLowSurrogate(text_[offset + 1])));
   return offset + (pair ? 2 : 1);
-}
-
-String TextEditor::indentUnit() const {
-  std::size_t tabbed = 0;
-  std::size_t blanked = 0;
-  std::size_t narrowest = text_.size();
-  for (std::size_t start = 0; start < text_.size(); start = nextLineStart(start)) {
-    const auto line = StringView(text_).substr(start, lineEnd(start) - start);
-    const auto content = line.find_first_not_of(kIndentation);
-    if (content == 0 || content == StringView::npos) continue;
-    if (line.front() == u'\t') {
-      ++tabbed;
-    } else {
-      ++blanked;
-      narrowest = std::min(narrowest, line.find_first_not_of(u' '));
-    }
-  }
-  return blanked > tabbed ? String(narrowest, u' ') : String(u"\t");
 }
 
 }  // namespace scrivlet::standin

@@ -8,11 +8,15 @@
 //   doc->Cancel();      doc->caret() == doc->anchor() == 24 (start of line 3)
 //   doc->toBytes() == "int a;\nbool f(int x);\n"                    // written back with LF
 //
-// Reading: UTF-8 (invalid bytes become U+FFFD); a leading byte-order mark is kept aside
-// and written back; every LF becomes a CRLF break, a CR without LF is an ordinary
-// character. The file's first break decides how breaks are written back: LF when it is
-// a lone LF, else CRLF (so a file of mixed breaks is written back in one style). Typed
-// text is read the same way: "a\nb" types two lines.
+// Reading and writing: the file's encoding is kept (platform/standin/document_encoding.h),
+// and so is each line's own break: LF, CRLF, or none on the last line. Inside, every
+// break is a CRLF, and a CR without LF is an ordinary character. A break that was typed
+// is written as the break of the first line below it that was not typed (the signature's
+// line, when a header was typed above it), else of the nearest line above, else as CRLF:
+//   doc = fromBytes("a\r\nb\nc");  doc->moveToLine(2); doc->setText(u"x\r\n");
+//   doc->toBytes() == "a\r\nx\nb\nc"
+// Typed text is read the same way: "a\nb" types two lines. toBytes throws UnencodableText
+// when the file's encoding cannot hold a typed character.
 //
 // Characters: a CRLF and a surrogate pair each count as one (CharRight, Delete).
 // Out of range, as an editor clamps: GoToLine and moveToLine below 1 go to line 1, beyond
@@ -20,24 +24,24 @@
 // moves nothing.
 //
 // SmartFormat re-indents the selected lines (the caret's line when nothing is selected; a
-// selection that ends at the start of a line leaves that line out) to their brace depth:
-// the number of "{" minus "}" in the whole text before the line, one less when the line
-// starts with "}", never below 0. Braces in comments and strings count too. The indent
-// unit is a tab, unless more lines of the document start with a blank than with a tab:
-// then as many blanks as the smallest blank indentation. A line of blanks and tabs only
-// becomes empty. Afterwards the re-indented lines are selected whole, the break of the
-// last one included, with the caret on the edge it was on; with nothing selected the caret
-// stands at the line's first character after the indentation.
-//   "f() {\r\nx;\r\n}" all selected: "f() {\r\n\tx;\r\n}"           (nothing indented: a tab)
-//   "f() {\r\n    x;\r\n  y;\r\n}" all selected: "f() {\r\n  x;\r\n  y;\r\n}"
+// selection that ends at the start of a line leaves that line out): each takes the
+// indentation, blanks and tabs as they are, that the last of them had, so that the lines
+// above line up with it and it stays where it was. A line of blanks and tabs only becomes
+// empty. Afterwards the re-indented lines are selected whole, the break of the last one
+// included, with the caret on the edge it was on; with nothing selected the caret stands
+// at the line's first character after the indentation.
+//   "x;\r\n\t  f();\r\n" all selected: "\t  x;\r\n\t  f();\r\n"
+//   "    x;\r\n  y;\r\nf();" all selected: "x;\r\ny;\r\nf();"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "addin/ide.h"
+#include "platform/standin/document_encoding.h"
 
 namespace scrivlet::standin {
 
@@ -47,7 +51,7 @@ class TextEditor final : public IGenericDocument,
  public:
   // The document of a file's bytes, caret at the start, nothing selected.
   static std::shared_ptr<TextEditor> fromBytes(std::string_view bytes);
-  // The file's bytes: UTF-8, breaks as the file had them.
+  // The file's bytes: its encoding, each line's break as the file had it.
   std::string toBytes() const;
 
   const String& text() const {
@@ -77,7 +81,10 @@ class TextEditor final : public IGenericDocument,
   void EndOfLine() override;
 
  private:
-  TextEditor(String text, bool lfBreaks, bool byteOrderMark);
+  // How a break of the text is written.
+  enum class Break : char { Lf, CrLf, Typed };
+
+  TextEditor(String text, std::vector<Break> breaks, DocumentEncoding encoding);
 
   std::size_t selectionStart() const { return caret_ < anchor_ ? caret_ : anchor_; }
   std::size_t selectionEnd() const { return caret_ < anchor_ ? anchor_ : caret_; }
@@ -90,7 +97,8 @@ class TextEditor final : public IGenericDocument,
   std::size_t nextLineStart(std::size_t offset) const;  // after its break, or the end
   std::size_t startOfLine(std::size_t line) const;      // clamped to 1..lineCount
   std::size_t characterEnd(std::size_t offset) const;   // behind the character at offset
-  String indentUnit() const;
+  // Removes [start, end) and the breaks in it; the pending text is joined first.
+  void erase(std::size_t start, std::size_t end);
 
   // Typing at the caret with nothing selected collects in pending_ and joins the text at
   // pendingAt_ before anything else reads or changes it: typing line after line then moves
@@ -98,12 +106,12 @@ class TextEditor final : public IGenericDocument,
   void flush() const;
 
   mutable String text_;
+  mutable std::vector<Break> breaks_;  // one per CRLF of text_, in order
   mutable String pending_;
   mutable std::size_t pendingAt_ = 0;
   std::size_t caret_ = 0;
   std::size_t anchor_ = 0;
-  bool lfBreaks_;
-  bool byteOrderMark_;
+  DocumentEncoding encoding_;
 };
 
 }  // namespace scrivlet::standin

@@ -1,75 +1,40 @@
 // Windows only: Win32 and COM code belongs in platform/win32.
 #include "platform/win32/application_events_sink.h"
 
-#include <new>
-
-#include "core/error.h"
-#include "platform/win32/com_error.h"
-#include "resources/scrivlet.h"
+#include "platform/win32/com/entry_barrier.h"
 
 namespace scrivlet::win32 {
 namespace {
 
-constexpr DISPID kBeforeBuildStart = 1;
-constexpr DISPID kBeforeApplicationShutDown = 3;
+constexpr DispatchMember kEvents[] = {
+    {L"BeforeBuildStart", kBeforeBuildStart, kMethod},
+    {L"BeforeApplicationShutDown", kBeforeApplicationShutDown, kMethod},
+};
 
 }  // namespace
 
-ComPtr<ApplicationEventsSink> ApplicationEventsSink::create(IApplicationEvents* events) {
-  return ComPtr<ApplicationEventsSink>::adopt(new ApplicationEventsSink(events));
+HRESULT ApplicationEventsSink::BeforeBuildStart() { return fireThroughSlot(kBeforeBuildStart); }
+
+HRESULT ApplicationEventsSink::Event2() { return fireThroughSlot(2); }
+
+HRESULT ApplicationEventsSink::BeforeApplicationShutDown() {
+  return fireThroughSlot(kBeforeApplicationShutDown);
 }
 
-HRESULT ApplicationEventsSink::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-      IsEqualIID(iid, DIID_ApplicationEvents)) {
-    *object = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
+HRESULT ApplicationEventsSink::InterfaceSupportsErrorInfo(REFIID iid) {
+  return IsEqualIID(iid, DIID_ApplicationEvents) ? S_OK : S_FALSE;
 }
 
-ULONG ApplicationEventsSink::AddRef() { return InterlockedIncrement(&ref_); }
+DispatchMembers ApplicationEventsSink::members() const { return kEvents; }
 
-ULONG ApplicationEventsSink::Release() {
-  const ULONG left = InterlockedDecrement(&ref_);
-  if (left == 0) delete this;
-  return left;
+HRESULT ApplicationEventsSink::fireThroughSlot(DISPID event) {
+  return vtableBarrier(DIID_ApplicationEvents, [&] { deliver(event); });
 }
 
-HRESULT ApplicationEventsSink::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 0;
-  return S_OK;
-}
-
-HRESULT ApplicationEventsSink::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (info) *info = nullptr;
-  return DISP_E_BADINDEX;
-}
-
-HRESULT ApplicationEventsSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
-  return DISP_E_UNKNOWNNAME;
-}
-
-HRESULT ApplicationEventsSink::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result,
-                                      EXCEPINFO* exception, UINT*) {
-  if (result) VariantInit(result);
-  if (!events_) return S_OK;
-  try {
-    if (member == kBeforeApplicationShutDown) events_->BeforeApplicationShutDown();
-    if (member == kBeforeBuildStart) events_->BeforeBuildStart();
-    return S_OK;
-  } catch (const Error& error) {
-    if (exception) fillExcepInfo(*exception, error);
-    return DISP_E_EXCEPTION;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
+void ApplicationEventsSink::deliver(DISPID event) {
+  if (!events_) return;
+  if (event == kBeforeApplicationShutDown) events_->BeforeApplicationShutDown();
+  if (event == kBeforeBuildStart) events_->BeforeBuildStart();
 }
 
 }  // namespace scrivlet::win32

@@ -1,109 +1,72 @@
 // Windows only: Win32 and COM code belongs in platform/win32.
 #include "platform/win32/commands_object.h"
 
-#include <new>
-
 #include "core/error.h"
+#include "platform/win32/com/com_error.h"
+#include "platform/win32/com/com_object.h"
+#include "platform/win32/com/type_info_dispatch.h"
 #include "platform/win32/dispatch_application.h"
 #include "platform/win32/dispatch_debugger.h"
-#include "platform/win32/dual_interface.h"
+#include "platform/win32/server_identity.h"
 #include "platform/win32/server_module.h"
 #include "platform/win32/type_library.h"
-#include "resources/scrivlet.h"
 
 namespace scrivlet::win32 {
 namespace {
 
-IDispatch* sharedDispatch(IDispatch* object) {
-  if (object) object->AddRef();
-  return object;
-}
-
-class CommandsObject final : public _Commands, public ISupportErrorInfo {
+class CommandsObject final
+    : public ComObject<CommandsObject, TypeInfoDispatch<_Commands>, ISupportErrorInfo> {
  public:
+  static constexpr InterfaceEntry<CommandsObject> kInterfaces[] = {
+      answer<_Commands>(IID_IUnknown),
+      answer<_Commands>(IID_IDispatch),
+      answer<_Commands>(IID__Commands),
+      answer<ISupportErrorInfo>(IID_ISupportErrorInfo),
+  };
+
   CommandsObject(ComPtr<ITypeInfo> typeInfo, std::shared_ptr<Commands> commands)
-      : dual_(std::move(typeInfo)), commands_(std::move(commands)) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-        IsEqualIID(iid, IID__Commands)) {
-      *object = static_cast<_Commands*>(this);
-    } else if (IsEqualIID(iid, IID_ISupportErrorInfo)) {
-      *object = static_cast<ISupportErrorInfo*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&ref_); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = InterlockedDecrement(&ref_);
-    if (left == 0) delete this;
-    return left;
-  }
-
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    return dual_.GetTypeInfoCount(count);
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
-    return dual_.GetTypeInfo(index, locale, info);
-  }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
-                                          DISPID* ids) override {
-    return dual_.GetIDsOfNames(names, count, ids);
-  }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* parameters,
-                                   VARIANT* result, EXCEPINFO* exception,
-                                   UINT* badArgument) override {
-    return dual_.Invoke(static_cast<_Commands*>(this), member, flags, parameters, result,
-                        exception, badArgument);
+      : commands_(std::move(commands)) {
+    dispatchThrough(std::move(typeInfo));
   }
 
   HRESULT STDMETHODCALLTYPE get_m_app(IDispatch** ppApp) override {
     if (!ppApp) return E_POINTER;
     *ppApp = nullptr;
-    return dual_.barrier(IID__Commands, [&] {
+    return barrier(IID__Commands, [&] {
       if (auto* app = dynamic_cast<DispatchApplication*>(commands_->m_app().get())) {
-        *ppApp = sharedDispatch(app->dispatch());
+        *ppApp = ComPtr<IDispatch>(app->dispatch()).detach();
       }
     });
   }
   HRESULT STDMETHODCALLTYPE putref_m_app(IDispatch* pApp) override {
-    return dual_.barrier(IID__Commands, [&] {
-      std::shared_ptr<IApplication> app;
-      if (pApp) app = std::make_shared<DispatchApplication>(ComPtr<IDispatch>(pApp));
-      commands_->set_m_app(std::move(app));
-    });
+    return barrier(IID__Commands, [&] { commands_->set_m_app(applicationFrom(pApp)); });
   }
   HRESULT STDMETHODCALLTYPE get_m_debugger(IDispatch** ppDebugger) override {
     if (!ppDebugger) return E_POINTER;
     *ppDebugger = nullptr;
-    return dual_.barrier(IID__Commands, [&] {
+    return barrier(IID__Commands, [&] {
       if (auto* debugger = dynamic_cast<DispatchDebugger*>(commands_->m_debugger().get())) {
-        *ppDebugger = sharedDispatch(debugger->dispatch());
+        *ppDebugger = debugger->dispatch().detach();
       }
     });
   }
   HRESULT STDMETHODCALLTYPE putref_m_debugger(IDispatch* pDebugger) override {
-    return dual_.barrier(IID__Commands, [&] {
+    return barrier(IID__Commands, [&] {
       std::shared_ptr<IDebugger> debugger;
-      if (pDebugger) debugger = std::make_shared<DispatchDebugger>(ComPtr<IDispatch>(pDebugger));
+      if (pDebugger) debugger = std::make_shared<DispatchDebugger>(Variant::dispatch(pDebugger));
       commands_->set_m_debugger(std::move(debugger));
     });
   }
   HRESULT STDMETHODCALLTYPE CustomizeDoc() override {
-    return dual_.barrier(IID__Commands, [&] { commands_->CustomizeDoc(); });
+    return barrier(IID__Commands, [&] { commands_->CustomizeDoc(); });
   }
   HRESULT STDMETHODCALLTYPE Scrivlet() override {
-    return dual_.barrier(IID__Commands, [&] { commands_->Scrivlet(); });
+    return barrier(IID__Commands, [&] { commands_->Scrivlet(); });
   }
   HRESULT STDMETHODCALLTYPE hasActiveDocument(VARIANT_BOOL* pResult) override {
     if (!pResult) return E_POINTER;
     *pResult = VARIANT_FALSE;
-    return dual_.barrier(IID__Commands, [&] { *pResult = commands_->hasActiveDocument(); });
+    return barrier(IID__Commands, [&] { *pResult = commands_->hasActiveDocument(); });
   }
 
   HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override {
@@ -111,11 +74,7 @@ class CommandsObject final : public _Commands, public ISupportErrorInfo {
   }
 
  private:
-  ~CommandsObject() = default;
-
-  LONG ref_ = 1;
   ServerReference server_;
-  DualInterface dual_;
   std::shared_ptr<Commands> commands_;
 };
 
@@ -125,8 +84,12 @@ ComPtr<IDispatch> createCommandsObject(std::shared_ptr<Commands> commands) {
   if (!commands) throw objectNotSetError();
   ComPtr<ITypeInfo> typeInfo;
   throwIfFailed(loadServerTypeInfo(IID__Commands, typeInfo.put()));
-  auto* made = new CommandsObject(std::move(typeInfo), std::move(commands));
-  return ComPtr<IDispatch>::adopt(static_cast<_Commands*>(made));
+  return ComPtr<IDispatch>(CommandsObject::make(std::move(typeInfo), std::move(commands)).get());
+}
+
+std::shared_ptr<IApplication> applicationFrom(IDispatch* pApp) {
+  if (!pApp) return nullptr;
+  return std::make_shared<DispatchApplication>(ComPtr<IDispatch>(pApp), &createCommandsObject);
 }
 
 }  // namespace scrivlet::win32

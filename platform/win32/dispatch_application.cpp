@@ -6,11 +6,10 @@
 #include <algorithm>
 
 #include "core/error.h"
-#include "platform/win32/com_error.h"
-#include "platform/win32/commands_object.h"
+#include "platform/win32/com/com_error.h"
 #include "platform/win32/dispatch_debugger.h"
 #include "platform/win32/dispatch_document.h"
-#include "resources/scrivlet.h"
+#include "platform/win32/server_identity.h"
 
 namespace scrivlet::win32 {
 
@@ -30,9 +29,7 @@ std::shared_ptr<IGenericDocument> DispatchApplication::ActiveDocument() {
 }
 
 std::shared_ptr<IDebugger> DispatchApplication::Debugger() {
-  auto debugger = asDispatch(*application_.get(L"Debugger"));
-  if (!debugger) return nullptr;
-  return std::make_shared<DispatchDebugger>(std::move(debugger));
+  return std::make_shared<DispatchDebugger>(application_.get(L"Debugger"));
 }
 
 void DispatchApplication::PrintToOutputWindow(const String& text) {
@@ -42,7 +39,7 @@ void DispatchApplication::PrintToOutputWindow(const String& text) {
 void DispatchApplication::SetAddInInfo(std::intptr_t moduleHandle, std::shared_ptr<Commands> commands,
                                        std::int32_t mediumBitmapId, std::int32_t largeBitmapId,
                                        std::int32_t cookie) {
-  const auto commandsObject = createCommandsObject(std::move(commands));
+  const auto commandsObject = commandsObject_(std::move(commands));
   application_.call(L"SetAddInInfo", {Variant::int32(static_cast<std::int32_t>(moduleHandle)).get(),
                                       Variant::dispatch(commandsObject.get()).get(),
                                       Variant::int32(mediumBitmapId).get(),
@@ -51,10 +48,9 @@ void DispatchApplication::SetAddInInfo(std::intptr_t moduleHandle, std::shared_p
 
 bool DispatchApplication::AddCommand(const String& commandString, const String& methodName,
                                      std::int32_t glyphIndex, std::int32_t cookie) {
-  return asBool(*application_.call(L"AddCommand", {Variant::text(commandString).get(),
-                                                   Variant::text(methodName).get(),
-                                                   Variant::int32(glyphIndex).get(),
-                                                   Variant::int32(cookie).get()}));
+  application_.call(L"AddCommand", {Variant::text(commandString).get(), Variant::text(methodName).get(),
+                                     Variant::int32(glyphIndex).get(), Variant::int32(cookie).get()});
+  return true;
 }
 
 void DispatchApplication::AddCommandBarButton(std::int32_t buttonType, const String& commandName,
@@ -70,7 +66,7 @@ void DispatchApplication::Advise(IApplicationEvents* events) {
   if (!container) throw errorFromResult(E_NOINTERFACE);
   ComPtr<IConnectionPoint> point;
   throwIfFailed(container->FindConnectionPoint(DIID_ApplicationEvents, point.put()));
-  auto sink = ApplicationEventsSink::create(events);
+  auto sink = ApplicationEventsSink::make(events);
   DWORD cookie = 0;
   const HRESULT advised = point->Advise(static_cast<IDispatch*>(sink.get()), &cookie);
   if (FAILED(advised)) {

@@ -4,7 +4,10 @@
 // ActiveDocument, Debugger, PrintToOutputWindow, SetAddInInfo, AddCommand,
 // AddCommandBarButton). Advise connects an ApplicationEventsSink to the application's
 // connection point for ApplicationEvents; Unadvise, or the adapter's end, disconnects it.
-// SetAddInInfo hands the IDE a COM Commands object over the given Commands.
+// SetAddInInfo hands the IDE the COM object that `commandsObject` makes over the given
+// Commands. AddCommand's result is not examined: any value will do, and the add-in gets
+// true (the command exists). Debugger keeps whatever the IDE returns (DispatchDebugger).
+//   DispatchApplication app(pApp, &createCommandsObject);
 
 #include <windows.h>
 
@@ -14,13 +17,17 @@
 
 #include "addin/ide.h"
 #include "platform/win32/application_events_sink.h"
-#include "platform/win32/dispatch_caller.h"
+#include "platform/win32/com/dispatch_caller.h"
 
 namespace scrivlet::win32 {
 
+// Makes the COM object that the IDE calls the commands on.
+using CommandsObjectFactory = ComPtr<IDispatch> (*)(std::shared_ptr<Commands> commands);
+
 class DispatchApplication : public IApplication {
  public:
-  explicit DispatchApplication(ComPtr<IDispatch> application) : application_(std::move(application)) {}
+  DispatchApplication(ComPtr<IDispatch> application, CommandsObjectFactory commandsObject)
+      : application_(std::move(application)), commandsObject_(commandsObject) {}
   DispatchApplication(const DispatchApplication&) = delete;
   DispatchApplication& operator=(const DispatchApplication&) = delete;
   ~DispatchApplication() override;
@@ -50,6 +57,7 @@ class DispatchApplication : public IApplication {
   };
 
   DispatchCaller application_;
+  CommandsObjectFactory commandsObject_;
   std::vector<Subscription> subscriptions_;
 };
 

@@ -3,7 +3,7 @@
 // The IDE's active document, reached by name through its IDispatch.
 
 #include "addin/ide.h"
-#include "platform/win32/dispatch_caller.h"
+#include "platform/win32/com/dispatch_caller.h"
 
 namespace scrivlet::win32 {
 

@@ -6,7 +6,7 @@
 //   EndOfLine.
 
 #include "addin/ide.h"
-#include "platform/win32/dispatch_caller.h"
+#include "platform/win32/com/dispatch_caller.h"
 
 namespace scrivlet::win32 {
 

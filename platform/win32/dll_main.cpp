@@ -9,22 +9,20 @@
 #include <olectl.h>
 
 #include <algorithm>
-#include <new>
 
-#include "core/error.h"
 #include "core/module_identity.h"
 #include "diagnostics/file_system.h"
-#include "platform/win32/bstr.h"
 #include "platform/win32/class_factory.h"
-#include "platform/win32/com_error.h"
+#include "platform/win32/com/bstr.h"
+#include "platform/win32/com/entry_barrier.h"
 #include "platform/win32/dialog/win32_dialog_view.h"
 #include "platform/win32/ds_addin_object.h"
 #include "platform/win32/msxml_loomtree.h"
 #include "platform/win32/registration.h"
 #include "platform/win32/scripting_file_system.h"
+#include "platform/win32/server_identity.h"
 #include "platform/win32/server_module.h"
 #include "platform/win32/win32_message_box.h"
-#include "resources/scrivlet.h"
 #include "tags/loomtree.h"
 #include "tags/message_box.h"
 
@@ -52,20 +50,6 @@ void attach(HINSTANCE instance) {
   setLoomtreeFactory(msxmlLoomtree());
   setMessageBoxHandler(win32MessageBox());
   setDlgCustomTagsViewFactory(win32DialogViewFactory());
-}
-
-template <class Body>
-HRESULT registrationBarrier(Body&& body) noexcept {
-  try {
-    body();
-    return S_OK;
-  } catch (const Error& error) {
-    return vtableResult(error);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
 }
 
 }  // namespace
@@ -96,9 +80,9 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
 STDAPI DllCanUnloadNow() { return win32::serverInUse() ? S_FALSE : S_OK; }
 
 STDAPI DllRegisterServer() {
-  return win32::registrationBarrier([] { win32::registerServer(win32::serverModulePath()); });
+  return win32::vtableBarrier(IID_NULL, [] { win32::registerServer(win32::serverModulePath()); });
 }
 
 STDAPI DllUnregisterServer() {
-  return win32::registrationBarrier([] { win32::unregisterServer(); });
+  return win32::vtableBarrier(IID_NULL, [] { win32::unregisterServer(); });
 }

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "platform/standin/file_replacement.h"
-#include "platform/win32/bstr.h"
-#include "platform/win32/com_error.h"
+#include "platform/win32/com/bstr.h"
+#include "platform/win32/com/com_error.h"
 #include "tags/loomtree_errors.h"
 #include "tags/xml_limits.h"
 

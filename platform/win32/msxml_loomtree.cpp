@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "core/error.h"
-#include "platform/win32/bstr.h"
-#include "platform/win32/com_error.h"
-#include "platform/win32/com_ptr.h"
+#include "platform/win32/com/bstr.h"
+#include "platform/win32/com/com_error.h"
+#include "platform/win32/com/com_ptr.h"
+#include "platform/win32/com/variant.h"
 #include "platform/win32/loomtree_file.h"
-#include "platform/win32/variant.h"
 #include "tags/loomtree_element.h"
 #include "tags/loomtree_errors.h"
 #include "tags/xml_limits.h"

@@ -7,21 +7,18 @@
 
 #include <vector>
 
-#include "platform/win32/bstr.h"
-#include "platform/win32/com_error.h"
-#include "platform/win32/com_ptr.h"
+#include "platform/win32/com/bstr.h"
+#include "platform/win32/com/com_error.h"
+#include "platform/win32/com/com_ptr.h"
 #include "platform/win32/registry_key.h"
-#include "resources/scrivlet.h"
+#include "platform/win32/server_identity.h"
 
 namespace scrivlet::win32 {
 namespace {
 
-constexpr wchar_t kProgId[] = L"Scrivlet.DSAddin";
-constexpr wchar_t kAddInKey[] = L"Software\\Microsoft\\DevStudio\\6.0\\AddIns\\Scrivlet.DSAddin";
 constexpr wchar_t kLibraryVersion[] = L"2.0";
-constexpr WORD kLibraryMajor = 2;
-constexpr WORD kLibraryMinor = 0;
-constexpr LCID kLibraryLocale = 0x0409;
+
+std::wstring addInKey() { return std::wstring(kDevStudioAddInsKey) + L"\\" + kScrivletProgId; }
 
 std::wstring guidText(REFGUID guid) {
   wchar_t text[39];
@@ -41,22 +38,22 @@ std::vector<RegistryString> serverStrings(const std::wstring& dllPath) {
   const auto commands = L"CLSID\\" + guidText(CLSID_Commands);
   const auto library = guidText(LIBID_Scrivlet);
   return {
-      {HKEY_CLASSES_ROOT, addin, nullptr, kProgId},
+      {HKEY_CLASSES_ROOT, addin, nullptr, kScrivletProgId},
       {HKEY_CLASSES_ROOT, addin + L"\\InprocServer32", nullptr, dllPath},
       {HKEY_CLASSES_ROOT, addin + L"\\InprocServer32", L"ThreadingModel", L"Apartment"},
-      {HKEY_CLASSES_ROOT, addin + L"\\ProgID", nullptr, kProgId},
+      {HKEY_CLASSES_ROOT, addin + L"\\ProgID", nullptr, kScrivletProgId},
       {HKEY_CLASSES_ROOT, addin + L"\\TypeLib", nullptr, library},
       {HKEY_CLASSES_ROOT, addin + L"\\Version", nullptr, kLibraryVersion},
-      {HKEY_CLASSES_ROOT, kProgId, nullptr, kProgId},
-      {HKEY_CLASSES_ROOT, std::wstring(kProgId) + L"\\CLSID", nullptr, guidText(CLSID_DSAddin)},
+      {HKEY_CLASSES_ROOT, kScrivletProgId, nullptr, kScrivletProgId},
+      {HKEY_CLASSES_ROOT, std::wstring(kScrivletProgId) + L"\\CLSID", nullptr, guidText(CLSID_DSAddin)},
       {HKEY_CLASSES_ROOT, commands, nullptr, L"Scrivlet.Commands"},
       {HKEY_CLASSES_ROOT, commands + L"\\TypeLib", nullptr, library},
       {HKEY_CLASSES_ROOT, commands + L"\\Version", nullptr, kLibraryVersion},
-      {HKEY_CURRENT_USER, kAddInKey, nullptr, L"1"},
-      {HKEY_CURRENT_USER, kAddInKey, L"Description",
+      {HKEY_CURRENT_USER, addInKey(), nullptr, L"1"},
+      {HKEY_CURRENT_USER, addInKey(), L"Description",
        L"Types a documentation comment header above the C++ method at the caret"},
-      {HKEY_CURRENT_USER, kAddInKey, L"DisplayName", L"Scrivlet"},
-      {HKEY_CURRENT_USER, kAddInKey, L"Filename", dllPath},
+      {HKEY_CURRENT_USER, addInKey(), L"DisplayName", L"Scrivlet"},
+      {HKEY_CURRENT_USER, addInKey(), L"Filename", dllPath},
   };
 }
 
@@ -72,14 +69,15 @@ void registerServer(const std::wstring& dllPath) {
 }
 
 void unregisterServer() {
-  deleteRegistryTree(HKEY_CURRENT_USER, kAddInKey);
-  deleteRegistryTree(HKEY_CLASSES_ROOT, kProgId);
+  deleteRegistryTree(HKEY_CURRENT_USER, addInKey());
+  deleteRegistryTree(HKEY_CLASSES_ROOT, kScrivletProgId);
   deleteRegistryTree(HKEY_CLASSES_ROOT, L"CLSID\\" + guidText(CLSID_Commands));
   deleteRegistryTree(HKEY_CLASSES_ROOT, L"CLSID\\" + guidText(CLSID_DSAddin));
   Bstr registered;
-  if (SUCCEEDED(QueryPathOfRegTypeLib(LIBID_Scrivlet, kLibraryMajor, kLibraryMinor, kLibraryLocale,
-                                      registered.put()))) {
-    throwIfFailed(UnRegisterTypeLib(LIBID_Scrivlet, kLibraryMajor, kLibraryMinor, kLibraryLocale, SYS_WIN32));
+  if (SUCCEEDED(QueryPathOfRegTypeLib(LIBID_Scrivlet, kTypeLibraryMajor, kTypeLibraryMinor,
+                                      kTypeLibraryLocale, registered.put()))) {
+    throwIfFailed(UnRegisterTypeLib(LIBID_Scrivlet, kTypeLibraryMajor, kTypeLibraryMinor,
+                                    kTypeLibraryLocale, SYS_WIN32));
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/win32/com_error.h"
+#include "platform/win32/com/com_error.h"
 
 namespace scrivlet::win32 {
 namespace {

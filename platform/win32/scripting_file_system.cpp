@@ -4,8 +4,8 @@
 #include <objbase.h>
 
 #include "core/error.h"
-#include "platform/win32/bstr.h"
-#include "platform/win32/dispatch_caller.h"
+#include "platform/win32/com/bstr.h"
+#include "platform/win32/com/dispatch_caller.h"
 #include "platform/win32/runtime_errors.h"
 
 namespace scrivlet::win32 {

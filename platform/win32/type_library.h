@@ -7,7 +7,7 @@
 
 #include <ole2.h>
 
-#include "platform/win32/com_ptr.h"
+#include "platform/win32/com/com_ptr.h"
 
 namespace scrivlet::win32 {
 

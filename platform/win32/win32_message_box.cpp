@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "platform/win32/bstr.h"
+#include "platform/win32/com/bstr.h"
 
 namespace scrivlet::win32 {
 

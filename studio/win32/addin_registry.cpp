@@ -4,7 +4,8 @@
 #include <objbase.h>
 
 #include "core/text.h"
-#include "platform/win32/bstr.h"
+#include "platform/win32/com/bstr.h"
+#include "platform/win32/server_identity.h"
 #include "studio/host_error.h"
 
 namespace scrivlet::studio {
@@ -36,7 +37,7 @@ bool defaultValue(HKEY key, std::wstring& value) {
 }  // namespace
 
 CLSID addInClass(const std::wstring& progId) {
-  const std::wstring path = std::wstring(kAddInsKey) + L"\\" + progId;
+  const std::wstring path = std::wstring(win32::kDevStudioAddInsKey) + L"\\" + progId;
   const std::string where = "HKEY_CURRENT_USER\\" + narrow(path);
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {

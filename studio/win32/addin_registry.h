@@ -12,8 +12,6 @@
 
 namespace scrivlet::studio {
 
-inline constexpr wchar_t kAddInsKey[] = L"Software\\Microsoft\\DevStudio\\6.0\\AddIns";
-
 CLSID addInClass(const std::wstring& progId);
 
 }  // namespace scrivlet::studio

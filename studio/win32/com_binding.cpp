@@ -4,12 +4,11 @@
 #include <objbase.h>
 
 #include "core/error.h"
-#include "platform/win32/bstr.h"
-#include "platform/win32/com_error.h"
-#include "platform/win32/dispatch_caller.h"
+#include "platform/win32/com/bstr.h"
+#include "platform/win32/com/com_error.h"
+#include "platform/win32/com/dispatch_caller.h"
 #include "studio/host_error.h"
 #include "studio/win32/addin_registry.h"
-#include "studio/win32/vtable_error.h"
 
 namespace scrivlet::studio {
 namespace {
@@ -31,16 +30,16 @@ win32::ComPtr<IDSAddIn> createAddIn(REFCLSID addInClassId) {
 }  // namespace
 
 ComBinding::ComBinding(DialogWindowUser& dialogs)
-    : dialogs_(dialogs), addInClass_(addInClass(kScrivletProgId)) {}
+    : dialogs_(dialogs), addInClass_(addInClass(win32::kScrivletProgId)) {}
 
 std::int16_t ComBinding::connect(const std::shared_ptr<standin::StandinApplication>& app,
                                  std::int16_t bFirstTime, std::int32_t dwCookie) {
-  if (!application_ || application_->app() != app) application_ = HostApplication::create(app);
+  if (!application_ || application_->app() != app) application_ = HostApplication::make(app);
   addin_ = createAddIn(addInClass_);
   VARIANT_BOOL connected = VARIANT_FALSE;
   const HRESULT outcome = addin_->OnConnection(static_cast<IDispatch*>(application_.get()),
                                                bFirstTime, dwCookie, &connected);
-  if (FAILED(outcome)) throw errorFromVtable(addin_.get(), IID_IDSAddIn, outcome);
+  if (FAILED(outcome)) throw win32::errorFromVtable(addin_.get(), IID_IDSAddIn, outcome);
   return connected;
 }
 
@@ -49,7 +48,7 @@ void ComBinding::disconnect(std::int16_t bLastTime) {
   if (!addin) throw objectNotSetError();
   const HRESULT outcome = addin->OnDisconnection(bLastTime);
   if (application_) application_->removeAddIn();
-  if (FAILED(outcome)) throw errorFromVtable(addin.get(), IID_IDSAddIn, outcome);
+  if (FAILED(outcome)) throw win32::errorFromVtable(addin.get(), IID_IDSAddIn, outcome);
 }
 
 void ComBinding::invoke(const String& methodName) {

@@ -14,15 +14,13 @@
 
 #include <memory>
 
-#include "platform/win32/com_ptr.h"
-#include "resources/scrivlet.h"
+#include "platform/win32/com/com_ptr.h"
+#include "platform/win32/server_identity.h"
 #include "studio/addin_binding.h"
 #include "studio/win32/dialog_window_user.h"
 #include "studio/win32/host_application.h"
 
 namespace scrivlet::studio {
-
-inline constexpr wchar_t kScrivletProgId[] = L"Scrivlet.DSAddin";
 
 class ComBinding : public AddinBinding {
  public:

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win32/bstr.h"
+#include "platform/win32/com/bstr.h"
 
 namespace scrivlet::studio {
 namespace {

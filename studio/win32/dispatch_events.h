@@ -8,7 +8,7 @@
 #include <oaidl.h>
 
 #include "addin/ide.h"
-#include "platform/win32/com_ptr.h"
+#include "platform/win32/com/com_ptr.h"
 
 namespace scrivlet::studio {
 
@@ -20,8 +20,6 @@ class DispatchEvents final : public IApplicationEvents {
   void BeforeBuildStart() override;
 
  private:
-  void fire(DISPID event);
-
   win32::ComPtr<IDispatch> sink_;
 };
 

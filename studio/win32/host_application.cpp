@@ -3,12 +3,15 @@
 
 #include <olectl.h>
 
-#include "resources/scrivlet.h"
+#include "platform/win32/server_identity.h"
 #include "studio/win32/host_debugger.h"
 #include "studio/win32/host_document.h"
 
 namespace scrivlet::studio {
 namespace {
+
+using win32::kGet;
+using win32::kMethod;
 
 enum : DISPID {
   kPath = 1,
@@ -20,7 +23,7 @@ enum : DISPID {
   kAddCommandBarButton,
 };
 
-constexpr DispatchMember kMembers[] = {
+constexpr win32::DispatchMember kMembers[] = {
     {L"Path", kPath, kGet},
     {L"ActiveDocument", kActiveDocument, kGet},
     {L"Debugger", kDebugger, kGet},
@@ -32,23 +35,10 @@ constexpr DispatchMember kMembers[] = {
 
 }  // namespace
 
-win32::ComPtr<HostApplication> HostApplication::create(
-    std::shared_ptr<standin::StandinApplication> app) {
-  return win32::ComPtr<HostApplication>::adopt(new HostApplication(std::move(app)));
-}
-
 HostApplication::HostApplication(std::shared_ptr<standin::StandinApplication> app)
-    : HostDispatch(kMembers),
-      app_(std::move(app)),
-      debugger_(HostDebugger::create(app_->Debugger())),
-      events_(*this, app_) {}
+    : app_(std::move(app)), debugger_(HostDebugger::make(app_->Debugger()).get()), events_(app_) {}
 
-void* HostApplication::otherInterface(REFIID iid) {
-  if (IsEqualIID(iid, IID_IConnectionPointContainer)) {
-    return static_cast<IConnectionPointContainer*>(this);
-  }
-  return nullptr;
-}
+win32::DispatchMembers HostApplication::members() const { return kMembers; }
 
 HRESULT HostApplication::EnumConnectionPoints(IEnumConnectionPoints** points) {
   if (points) *points = nullptr;
@@ -59,12 +49,12 @@ HRESULT HostApplication::FindConnectionPoint(REFIID iid, IConnectionPoint** poin
   if (!point) return E_POINTER;
   *point = nullptr;
   if (!IsEqualIID(iid, DIID_ApplicationEvents)) return CONNECT_E_NOCONNECTION;
-  *point = &events_;
-  events_.AddRef();
-  return S_OK;
+  return win32::vtableBarrier(IID_IConnectionPointContainer, [&] {
+    *point = HostConnectionPoint::make(win32::ComPtr<IConnectionPointContainer>(this), events_).detach();
+  });
 }
 
-void HostApplication::invoke(DispatchCall& call) {
+void HostApplication::invoke(win32::DispatchCall& call) {
   auto& app = *app_;
   switch (call.id()) {
     case kPath:
@@ -74,7 +64,7 @@ void HostApplication::invoke(DispatchCall& call) {
     case kActiveDocument: {
       call.expectArguments(0);
       const auto document = app.ActiveDocument();
-      call.returnDispatch(document ? HostDocument::create(document).get() : nullptr);
+      call.returnDispatch(document ? HostDocument::make(document).get() : nullptr);
       return;
     }
     case kDebugger:

@@ -4,25 +4,30 @@
 #include <olectl.h>
 
 #include <algorithm>
-#include <new>
 
-#include "resources/scrivlet.h"
+#include "platform/win32/server_identity.h"
 
 namespace scrivlet::studio {
 
-HostConnectionPoint::~HostConnectionPoint() {
+ApplicationEventConnections::~ApplicationEventConnections() {
   for (const auto& connection : connections_) app_->Unadvise(connection.events.get());
 }
 
-HRESULT HostConnectionPoint::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IConnectionPoint)) {
-    *object = static_cast<IConnectionPoint*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
+DWORD ApplicationEventConnections::advise(win32::ComPtr<IDispatch> sink) {
+  auto subscription = std::make_unique<DispatchEvents>(std::move(sink));
+  connections_.reserve(connections_.size() + 1);
+  app_->Advise(subscription.get());
+  connections_.push_back({++lastCookie_, std::move(subscription)});
+  return lastCookie_;
+}
+
+bool ApplicationEventConnections::unadvise(DWORD cookie) {
+  const auto found = std::find_if(connections_.begin(), connections_.end(),
+                                  [cookie](const Connection& c) { return c.cookie == cookie; });
+  if (found == connections_.end()) return false;
+  app_->Unadvise(found->events.get());
+  connections_.erase(found);
+  return true;
 }
 
 HRESULT HostConnectionPoint::GetConnectionInterface(IID* iid) {
@@ -33,8 +38,7 @@ HRESULT HostConnectionPoint::GetConnectionInterface(IID* iid) {
 
 HRESULT HostConnectionPoint::GetConnectionPointContainer(IConnectionPointContainer** container) {
   if (!container) return E_POINTER;
-  *container = &container_;
-  container_.AddRef();
+  *container = win32::ComPtr<IConnectionPointContainer>(container_).detach();
   return S_OK;
 }
 
@@ -45,27 +49,12 @@ HRESULT HostConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) {
   if (FAILED(sink->QueryInterface(DIID_ApplicationEvents, events.putVoid())) || !events) {
     return CONNECT_E_CANNOTCONNECT;
   }
-  try {
-    auto subscription = std::make_unique<DispatchEvents>(std::move(events));
-    connections_.reserve(connections_.size() + 1);
-    app_->Advise(subscription.get());
-    connections_.push_back({++lastCookie_, std::move(subscription)});
-    *cookie = lastCookie_;
-    return S_OK;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
+  return win32::vtableBarrier(IID_IConnectionPoint,
+                              [&] { *cookie = connections_.advise(std::move(events)); });
 }
 
 HRESULT HostConnectionPoint::Unadvise(DWORD cookie) {
-  const auto found = std::find_if(connections_.begin(), connections_.end(),
-                                  [cookie](const Connection& c) { return c.cookie == cookie; });
-  if (found == connections_.end()) return CONNECT_E_NOCONNECTION;
-  app_->Unadvise(found->events.get());
-  connections_.erase(found);
-  return S_OK;
+  return connections_.unadvise(cookie) ? S_OK : CONNECT_E_NOCONNECTION;
 }
 
 HRESULT HostConnectionPoint::EnumConnections(IEnumConnections** connections) {

@@ -2,8 +2,9 @@
 #pragma once
 // The application's connection point for ApplicationEvents. A sink advised here (asked
 // for the events' interface, which is an IDispatch) is subscribed to the stand-in
-// application's events until it is unadvised or the point goes. The point lives inside
-// the application object and counts its references there.
+// application's events until it is unadvised or the application object goes. The
+// subscriptions belong to the application object; each point it hands out holds the
+// application and reaches them there.
 //   point->Advise(sink, &cookie);   // app.fireBeforeApplicationShutDown() reaches sink
 //   point->Unadvise(cookie);
 
@@ -13,27 +14,23 @@
 #include <vector>
 
 #include "platform/standin/standin_application.h"
+#include "platform/win32/com/com_object.h"
 #include "studio/win32/dispatch_events.h"
 
 namespace scrivlet::studio {
 
-class HostConnectionPoint final : public IConnectionPoint {
+// The sinks advised so far, each by its cookie; those still advised at the end are
+// unadvised from the stand-in application.
+class ApplicationEventConnections {
  public:
-  HostConnectionPoint(IConnectionPointContainer& container,
-                      std::shared_ptr<standin::StandinApplication> app)
-      : container_(container), app_(std::move(app)) {}
-  HostConnectionPoint(const HostConnectionPoint&) = delete;
-  HostConnectionPoint& operator=(const HostConnectionPoint&) = delete;
-  ~HostConnectionPoint();
+  explicit ApplicationEventConnections(std::shared_ptr<standin::StandinApplication> app)
+      : app_(std::move(app)) {}
+  ApplicationEventConnections(const ApplicationEventConnections&) = delete;
+  ApplicationEventConnections& operator=(const ApplicationEventConnections&) = delete;
+  ~ApplicationEventConnections();
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override { return container_.AddRef(); }
-  ULONG STDMETHODCALLTYPE Release() override { return container_.Release(); }
-  HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* iid) override;
-  HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(IConnectionPointContainer** container) override;
-  HRESULT STDMETHODCALLTYPE Advise(IUnknown* sink, DWORD* cookie) override;
-  HRESULT STDMETHODCALLTYPE Unadvise(DWORD cookie) override;
-  HRESULT STDMETHODCALLTYPE EnumConnections(IEnumConnections** connections) override;
+  DWORD advise(win32::ComPtr<IDispatch> sink);  // the new cookie, never 0
+  bool unadvise(DWORD cookie);                  // false: no such connection
 
  private:
   struct Connection {
@@ -41,10 +38,31 @@ class HostConnectionPoint final : public IConnectionPoint {
     std::unique_ptr<DispatchEvents> events;
   };
 
-  IConnectionPointContainer& container_;
   std::shared_ptr<standin::StandinApplication> app_;
   std::vector<Connection> connections_;
   DWORD lastCookie_ = 0;
+};
+
+class HostConnectionPoint final : public win32::ComObject<HostConnectionPoint, IConnectionPoint> {
+ public:
+  static constexpr win32::InterfaceEntry<HostConnectionPoint> kInterfaces[] = {
+      answer<IConnectionPoint>(IID_IUnknown),
+      answer<IConnectionPoint>(IID_IConnectionPoint),
+  };
+
+  HostConnectionPoint(win32::ComPtr<IConnectionPointContainer> container,
+                      ApplicationEventConnections& connections)
+      : container_(std::move(container)), connections_(connections) {}
+
+  HRESULT STDMETHODCALLTYPE GetConnectionInterface(IID* iid) override;
+  HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(IConnectionPointContainer** container) override;
+  HRESULT STDMETHODCALLTYPE Advise(IUnknown* sink, DWORD* cookie) override;
+  HRESULT STDMETHODCALLTYPE Unadvise(DWORD cookie) override;
+  HRESULT STDMETHODCALLTYPE EnumConnections(IEnumConnections** connections) override;
+
+ private:
+  win32::ComPtr<IConnectionPointContainer> container_;
+  ApplicationEventConnections& connections_;
 };
 
 }  // namespace scrivlet::studio

@@ -6,18 +6,23 @@
 #include <memory>
 
 #include "addin/ide.h"
-#include "platform/win32/com_ptr.h"
-#include "studio/win32/host_dispatch.h"
+#include "platform/win32/com/com_object.h"
+#include "platform/win32/com/table_dispatch.h"
 
 namespace scrivlet::studio {
 
-class HostDebugger final : public HostDispatch {
+class HostDebugger final : public win32::ComObject<HostDebugger, win32::TableDispatch<>> {
  public:
-  static win32::ComPtr<IDispatch> create(std::shared_ptr<IDebugger> debugger);
+  static constexpr win32::InterfaceEntry<HostDebugger> kInterfaces[] = {
+      answer<IDispatch>(IID_IUnknown),
+      answer<IDispatch>(IID_IDispatch),
+  };
+
+  explicit HostDebugger(std::shared_ptr<IDebugger> debugger) : debugger_(std::move(debugger)) {}
 
  private:
-  explicit HostDebugger(std::shared_ptr<IDebugger> debugger) : debugger_(std::move(debugger)) {}
-  void invoke(DispatchCall&) override {}
+  win32::DispatchMembers members() const override { return {}; }
+  void invoke(win32::DispatchCall&) override {}
 
   std::shared_ptr<IDebugger> debugger_;
 };

@@ -7,20 +7,15 @@ namespace scrivlet::studio {
 namespace {
 
 constexpr DISPID kSelection = 1;
-constexpr DispatchMember kMembers[] = {{L"Selection", kSelection, kGet}};
+constexpr win32::DispatchMember kMembers[] = {{L"Selection", kSelection, win32::kGet}};
 
 }  // namespace
 
-win32::ComPtr<IDispatch> HostDocument::create(std::shared_ptr<IGenericDocument> document) {
-  return win32::ComPtr<IDispatch>::adopt(new HostDocument(std::move(document)));
-}
+win32::DispatchMembers HostDocument::members() const { return kMembers; }
 
-HostDocument::HostDocument(std::shared_ptr<IGenericDocument> document)
-    : HostDispatch(kMembers), document_(std::move(document)) {}
-
-void HostDocument::invoke(DispatchCall& call) {
+void HostDocument::invoke(win32::DispatchCall& call) {
   call.expectArguments(0);
-  call.returnDispatch(HostSelection::create(document_->Selection()).get());
+  call.returnDispatch(HostSelection::make(document_->Selection()).get());
 }
 
 }  // namespace scrivlet::studio

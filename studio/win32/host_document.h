@@ -6,18 +6,23 @@
 #include <memory>
 
 #include "addin/ide.h"
-#include "platform/win32/com_ptr.h"
-#include "studio/win32/host_dispatch.h"
+#include "platform/win32/com/com_object.h"
+#include "platform/win32/com/table_dispatch.h"
 
 namespace scrivlet::studio {
 
-class HostDocument final : public HostDispatch {
+class HostDocument final : public win32::ComObject<HostDocument, win32::TableDispatch<>> {
  public:
-  static win32::ComPtr<IDispatch> create(std::shared_ptr<IGenericDocument> document);
+  static constexpr win32::InterfaceEntry<HostDocument> kInterfaces[] = {
+      answer<IDispatch>(IID_IUnknown),
+      answer<IDispatch>(IID_IDispatch),
+  };
+
+  explicit HostDocument(std::shared_ptr<IGenericDocument> document) : document_(std::move(document)) {}
 
  private:
-  explicit HostDocument(std::shared_ptr<IGenericDocument> document);
-  void invoke(DispatchCall& call) override;
+  win32::DispatchMembers members() const override;
+  void invoke(win32::DispatchCall& call) override;
 
   std::shared_ptr<IGenericDocument> document_;
 };

@@ -4,6 +4,10 @@
 namespace scrivlet::studio {
 namespace {
 
+using win32::kGet;
+using win32::kMethod;
+using win32::kPut;
+
 enum : DISPID {
   kText = DISPID_VALUE,
   kCurrentLine,
@@ -17,7 +21,7 @@ enum : DISPID {
   kGoToLine,
 };
 
-constexpr DispatchMember kMembers[] = {
+constexpr win32::DispatchMember kMembers[] = {
     {L"Text", kText, kGet | kPut},
     {L"CurrentLine", kCurrentLine, kGet},
     {L"SelectLine", kSelectLine, kMethod},
@@ -34,14 +38,9 @@ constexpr std::int32_t kExtend = 1;  // LineUp's first argument: extend the sele
 
 }  // namespace
 
-win32::ComPtr<IDispatch> HostSelection::create(std::shared_ptr<ITextSelection> selection) {
-  return win32::ComPtr<IDispatch>::adopt(new HostSelection(std::move(selection)));
-}
+win32::DispatchMembers HostSelection::members() const { return kMembers; }
 
-HostSelection::HostSelection(std::shared_ptr<ITextSelection> selection)
-    : HostDispatch(kMembers), selection_(std::move(selection)) {}
-
-void HostSelection::invoke(DispatchCall& call) {
+void HostSelection::invoke(win32::DispatchCall& call) {
   auto& selection = *selection_;
   switch (call.id()) {
     case kText:

@@ -9,18 +9,23 @@
 #include <memory>
 
 #include "addin/ide.h"
-#include "platform/win32/com_ptr.h"
-#include "studio/win32/host_dispatch.h"
+#include "platform/win32/com/com_object.h"
+#include "platform/win32/com/table_dispatch.h"
 
 namespace scrivlet::studio {
 
-class HostSelection final : public HostDispatch {
+class HostSelection final : public win32::ComObject<HostSelection, win32::TableDispatch<>> {
  public:
-  static win32::ComPtr<IDispatch> create(std::shared_ptr<ITextSelection> selection);
+  static constexpr win32::InterfaceEntry<HostSelection> kInterfaces[] = {
+      answer<IDispatch>(IID_IUnknown),
+      answer<IDispatch>(IID_IDispatch),
+  };
+
+  explicit HostSelection(std::shared_ptr<ITextSelection> selection) : selection_(std::move(selection)) {}
 
  private:
-  explicit HostSelection(std::shared_ptr<ITextSelection> selection);
-  void invoke(DispatchCall& call) override;
+  win32::DispatchMembers members() const override;
+  void invoke(win32::DispatchCall& call) override;
 
   std::shared_ptr<ITextSelection> selection_;
 };

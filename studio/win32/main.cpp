@@ -16,7 +16,7 @@
 
 #include "core/module_identity.h"
 #include "platform/standin/standin_application.h"
-#include "platform/win32/bstr.h"
+#include "platform/win32/com/bstr.h"
 #include "studio/dialog_user.h"
 #include "studio/studio_main.h"
 #include "studio/win32/com_binding.h"
@@ -26,8 +26,9 @@
 
 namespace {
 
-// Both hosts write the same bytes: no CR added before LF on either stream.
+// Both hosts read and write the same bytes: no CR added before LF, none taken away.
 void binaryStreams() {
+  _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
 }

@@ -8,6 +8,7 @@
 #include "platform/standin/headless_dialog_view.h"
 #include "platform/standin/text_editor.h"
 #include "tests/addin/addin_fixture.h"
+#include "tests/support/failure_kinds.h"
 
 namespace scrivlet {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(CommandsTest, ScrivletWithoutADocumentDoesNothingAndTracesNothing) {
   EXPECT_THAT(traceFile(), IsEmpty());
   EXPECT_THAT(app->output, IsEmpty());
 
-  app->activeDocumentFailure = Error(-2147467259, u"IDE", u"Unspecified error");
+  app->activeDocumentFailure = std::make_exception_ptr(Error(-2147467259, u"IDE", u"Unspecified error"));
   commands().Scrivlet();
   EXPECT_THAT(traceFile(), IsEmpty());
 }
@@ -93,8 +94,12 @@ TEST_F(CommandsTest, HasActiveDocumentIsMinusOneOnlyForADocumentAndNeverFails) {
   EXPECT_EQ(commands().hasActiveDocument(), 0);
   app->activeDocument = standin::TextEditor::fromBytes("");
   EXPECT_EQ(commands().hasActiveDocument(), -1);
-  app->activeDocumentFailure = Error(-2147467259, u"IDE", u"Unspecified error");
-  EXPECT_EQ(commands().hasActiveDocument(), 0);
+  for (const auto& kind : testing::failureKinds()) {
+    SCOPED_TRACE(kind.name);
+    app->activeDocumentFailure = kind.failure;
+    EXPECT_EQ(commands().hasActiveDocument(), 0);
+    EXPECT_THAT(app->output, IsEmpty());
+  }
   gApp.reset();
   EXPECT_EQ(commands().hasActiveDocument(), 0);
 }

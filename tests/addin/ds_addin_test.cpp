@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "addin/mglobal.h"
 #include "core/module_identity.h"
+#include "diagnostics/file_system.h"
 #include "tests/addin/addin_fixture.h"
 
 namespace scrivlet {
@@ -186,6 +189,18 @@ TEST_F(DSAddinTest, AFailingSaveStillEndsTheConnectionThenFailsTheDisconnection)
   EXPECT_EQ(addin.m_commands(), nullptr);
   EXPECT_THAT(app->sinks, IsEmpty());
   EXPECT_NE(gDocTags, nullptr);
+}
+
+// The trace's own failure need not be an Error: the subscription still ends first.
+TEST_F(DSAddinTest, ASaveFailingWithoutAnErrorStillEndsTheConnection) {
+  DSAddin addin;
+  connect(addin);
+  setFileSystemObjectFactory([]() -> std::unique_ptr<IFileSystemObject> { throw std::bad_alloc(); });
+
+  EXPECT_THROW(addin.IDSAddIn_OnDisconnection(0), std::bad_alloc);
+
+  EXPECT_EQ(addin.m_commands(), nullptr);
+  EXPECT_THAT(app->sinks, IsEmpty());
 }
 
 TEST_F(DSAddinTest, AfterAFailedShutdownTheDisconnectionDoesNotSaveAgain) {

@@ -9,16 +9,23 @@
 namespace scrivlet::testing {
 namespace {
 
-// Keeps the last state of the window for the test after the dialog has released it.
+// Keeps the last state of the window for the test after the dialog has released it, and
+// fails the preview's writes while the test says so.
 class RecordedView : public standin::HeadlessDialogView {
  public:
   RecordedView(DlgCustomTagsEvents& events, standin::DialogUser user,
-               standin::DialogState& last)
-      : HeadlessDialogView(events, std::move(user)), last_(last) {}
+               standin::DialogState& last, const std::exception_ptr& previewFailure)
+      : HeadlessDialogView(events, std::move(user)), last_(last), previewFailure_(previewFailure) {}
   ~RecordedView() override { last_ = state(); }
+
+  void setPreviewText(const String& text) override {
+    if (previewFailure_) std::rethrow_exception(previewFailure_);
+    HeadlessDialogView::setPreviewText(text);
+  }
 
  private:
   standin::DialogState& last_;
+  const std::exception_ptr& previewFailure_;
 };
 
 }  // namespace
@@ -69,7 +76,7 @@ void DialogTest::show(std::vector<standin::DialogAction> script) {
     return standin::DialogAction{Kind::ClickCloseBox, u""};
   };
   setDlgCustomTagsViewFactory([this, user](DlgCustomTagsEvents& events) {
-    return std::make_unique<RecordedView>(events, user, closed);
+    return std::make_unique<RecordedView>(events, user, closed, previewFailure);
   });
   dlgCustomTags().Show();
   EXPECT_EQ(*next, script.size()) << "actions of the script were left over";

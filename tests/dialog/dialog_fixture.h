@@ -5,6 +5,7 @@
 //   show({{Kind::ClickItem, u"Param"}, {Kind::ClickOK, u""}});
 //   seen[0].state.valText == u"/**"; closed.unloaded
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -53,6 +54,7 @@ class DialogTest : public TracedTest {
   standin::DialogState closed;  // the window when the dialog let go of it
   std::vector<ShownBox> boxes;
   std::function<void()> beforeEachAction;  // runs as the user is asked, when set
+  std::exception_ptr previewFailure;       // raised by each write of the preview while set
 };
 
 }  // namespace scrivlet::testing

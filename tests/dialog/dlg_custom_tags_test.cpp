@@ -5,6 +5,7 @@
 
 #include "addin/mglobal.h"
 #include "tests/dialog/dialog_fixture.h"
+#include "tests/support/failure_kinds.h"
 
 namespace scrivlet {
 namespace {
@@ -243,6 +244,35 @@ TEST_F(CustomTags, AFailingTraceOfAFailedEditLeavesTheDialog) {
   }
   EXPECT_THAT(app->output,
               Contains(u"Method: valChanged()     Message: Error: Object variable or With block variable not set"));
+}
+
+TEST_F(CustomTags, EveryKindOfFailureWhileFillingShowsTheBoxAndCloses) {
+  for (const auto& kind : testing::failureKinds()) {
+    SCOPED_TRACE(kind.name);
+    boxes.clear();
+    files->lines.clear();
+    useTags({u"", u"", u"", u"", u"", u""});
+    previewFailure = kind.failure;
+    show({});
+    expectUnreadableBoxAndClosed();
+    EXPECT_THAT(traceEntries(), ElementsAre(u"initTagsList()|Method Start"));
+  }
+}
+
+TEST_F(CustomTags, EveryKindOfFailureWhileStoringAnEditIsTracedAndTheDialogStaysOpen) {
+  for (const auto& kind : testing::failureKinds()) {
+    SCOPED_TRACE(kind.name);
+    seen.clear();
+    files->lines.clear();
+    previewFailure = nullptr;
+    useTags({u"", u"", u"", u"", u"", u""});
+    beforeEachAction = [&] { previewFailure = kind.failure; };
+    show({{Kind::TypeValue, u"x"}, {Kind::ClickOK, u""}});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].vals[0], u"x") << "what was stored before the failure stays";
+    EXPECT_EQ(traceEntries(), (std::vector<String>{u"initTagsList()|Method Start", u"initTagsList()|Method End",
+                                                   u"valChanged()|Error: " + kind.description}));
+  }
 }
 
 TEST_F(CustomTags, WithoutAViewTheDialogCannotShow) {

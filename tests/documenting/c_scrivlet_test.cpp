@@ -3,8 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "addin/mglobal.h"
 #include "tests/documenting/documenting_fixture.h"
+#include "tests/support/failure_kinds.h"
 
 namespace scrivlet::testing {
 namespace {
@@ -75,6 +81,25 @@ TEST_F(Scrivlet, WithoutParametersTheParamTagIsNotNeeded) {
   verifyHeader(
       "// Method Description: \n/*\nReturn Value: void - N.A. \nSee also: \n*/\nvoid f();\n",
       "void f();\n", 1);
+}
+
+// A comment in the signature is typed so that the header's comment still closes only on
+// its last line; tag values are the user's own and are typed as they are.
+TEST_F(Scrivlet, TextFromTheSignatureNeverClosesTheHeadersComment) {
+  verifyHeader(
+      "// Method Description: \n/*\nParameter: /*iteration* / - N.A. \nParameter: n - N.A. \n"
+      "Return Value: int - N.A. \nSee also: \n*/\nint step(int /*iteration*/, int n);\n",
+      "int step(int /*iteration*/, int n);\n", 1);
+  verifyHeader(
+      "// Method Description: \n/*\nParameter: a* /* /b* / - N.A. \n"
+      "Return Value: int/*count* / - N.A. \nSee also: \n*/\nint/*count*/ size(int a*/*/b*/);\n",
+      "int/*count*/ size(int a*/*/b*/);\n", 1);
+  setTag(u"Param", u"@param*/");
+  setTag(u"DocEnd", u"*/ end */");
+  verifyHeader(
+      "// Method Description: \n/*\n@param*/ a* / - N.A. \nReturn Value: void - N.A. \n"
+      "See also: \n*/ end */ \nvoid f(int a*/);\n",
+      "void f(int a*/);\n", 1);
 }
 
 TEST_F(Scrivlet, TheEditorIndentsTheHeaderWithTheSignature) {
@@ -181,6 +206,56 @@ TEST_F(Scrivlet, ATagSetWithoutDocEndLeavesTheLinesBeforeItTypedAndNothingFormat
   EXPECT_EQ(messages.back(), u"Error: Invalid procedure call or argument");
   EXPECT_THAT(messages, Not(Contains(u"Method End")));
   EXPECT_THAT(messages, Not(Contains(u"clearing emtpy lines")));
+}
+
+// The editor's document, except that typing its third text raises `failure`.
+class ThirdTypedLineFails final : public IGenericDocument,
+                                  public ITextSelection,
+                                  public std::enable_shared_from_this<ThirdTypedLineFails> {
+ public:
+  ThirdTypedLineFails(std::shared_ptr<standin::TextEditor> editor, std::exception_ptr failure)
+      : editor_(std::move(editor)), failure_(std::move(failure)) {}
+
+  std::shared_ptr<ITextSelection> Selection() override { return shared_from_this(); }
+  void setText(const String& text) override {
+    if (++typed_ == 3) std::rethrow_exception(failure_);
+    editor_->setText(text);
+  }
+  String Text() override { return editor_->Text(); }
+  std::int32_t CurrentLine() override { return editor_->CurrentLine(); }
+  void SelectLine() override { editor_->SelectLine(); }
+  void Cancel() override { editor_->Cancel(); }
+  void Delete() override { editor_->Delete(); }
+  void CharRight() override { editor_->CharRight(); }
+  void LineUp(bool extend, std::int16_t& count) override { editor_->LineUp(extend, count); }
+  void GoToLine(std::int16_t& line) override { editor_->GoToLine(line); }
+  void SmartFormat() override { editor_->SmartFormat(); }
+  void EndOfLine() override { editor_->EndOfLine(); }
+
+ private:
+  std::shared_ptr<standin::TextEditor> editor_;
+  std::exception_ptr failure_;
+  int typed_ = 0;
+};
+
+TEST_F(Scrivlet, EveryKindOfFailureEndsTheCommandTracedWithTheLinesTypedSoFar) {
+  const auto whole = openDocument(kFunc, 1);
+  documentCurrentMethod();
+  const auto bytes = whole->toBytes();
+  const auto firstTwoLines = bytes.substr(0, bytes.find('\n', bytes.find('\n') + 1) + 1);
+
+  for (const auto& kind : failureKinds()) {
+    SCOPED_TRACE(kind.name);
+    files->lines.clear();
+    const auto editor = standin::TextEditor::fromBytes(kFunc);
+    app->activeDocument = std::make_shared<ThirdTypedLineFails>(editor, kind.failure);
+    documentCurrentMethod();
+    EXPECT_EQ(editor->toBytes(), firstTwoLines + kFunc);
+    const auto messages = messagesOf(u"documentCurrentMethod()");
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), u"Error: " + kind.description);
+    EXPECT_THAT(messages, Not(Contains(u"Method End")));
+  }
 }
 
 TEST_F(Scrivlet, AnEmptyTagSetTypesNothing) {

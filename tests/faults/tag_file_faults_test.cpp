@@ -65,10 +65,14 @@ const std::string kBillionLaughs =
 
 class TagFileFaults : public StudioFaults {
  protected:
-  ChildRun documentTheSignature() const {
-    const auto document = write("func.cpp", std::string(kSignature) + "\r\n");
-    return studio({"document", document.string(), "--line", "1"});
+  ChildRun documentTheSignature() {
+    document_ = write("func.cpp", std::string(kSignature) + "\r\n");
+    return studio({"document", document_.string(), "--line", "1"});
   }
+  bool typed() const { return readBytes(document_) != std::string(kSignature) + "\r\n"; }
+
+ private:
+  std::filesystem::path document_;
 };
 
 TEST_F(TagFileFaults, ABrokenOrHostileFileGivesAClearMessageAndStaysAsItWas) {
@@ -110,7 +114,7 @@ TEST_F(TagFileFaults, ABrokenOrHostileFileGivesAClearMessageAndStaysAsItWas) {
     const auto run = documentTheSignature();
 
     ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, typed() ? 0 : 3) << run.err;  // 3: nothing typed, the file not rewritten
     EXPECT_THAT(run.err, HasSubstr(row.message));
     EXPECT_THAT(run.err + run.out + readBytes(traceFile()), Not(HasSubstr(secret)));
     EXPECT_TRUE(readBytes(tagFile()) == bytes) << "the tag file changed";
@@ -135,12 +139,11 @@ TEST_F(TagFileFaults, HostileSizesEndQuickly) {
       {"200,000 values on one element", manyValues, kBoxTitle},
       {"200,000 tags", tagFileOf(manyTags), outputLine("initTags()", "Error: Overflow")},
   };
-  const auto document = write("func.cpp", std::string(kSignature) + "\r\n");
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     writeTagFile(row.bytes);
 
-    const auto run = studio({"document", document.string(), "--line", "1"}, quick);
+    const auto run = script("connect\nshutdown\ndisconnect\n", quick);
 
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0) << run.err;
@@ -229,8 +232,9 @@ TEST_F(TagFileFaults, AMissingFileShowsTheBoxAndIsNotCreated) {
   const auto run = documentTheSignature();
 
   ASSERT_FALSE(run.timedOut);
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, 3) << run.err;
   EXPECT_THAT(run.err, HasSubstr(kBoxTitle));
+  EXPECT_THAT(run.err, HasSubstr("\nstudio: no header typed at line 1: "));
   EXPECT_FALSE(std::filesystem::exists(tagFile()));
 }
 

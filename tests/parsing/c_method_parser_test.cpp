@@ -31,7 +31,8 @@ String plainList(int count) {
 
 std::vector<String> plainNames(int count) {
   std::vector<String> result;
-  for (int i = 1; i <= count; ++i) result.push_back(u"p" + decimal(i));
+  // Appended, not literal + String: that trips GCC 12's false -Wrestrict at -O3.
+  for (int i = 1; i <= count; ++i) result.push_back(String(u"p").append(decimal(i)));
   return result;
 }
 

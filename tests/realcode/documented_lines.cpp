@@ -37,11 +37,14 @@ std::string at(std::size_t line, const char* what) {
   return "line " + std::to_string(line) + ": " + what;
 }
 
-// The header's lines start at document line `first`.
-std::string headerProblem(const Lines& header, std::size_t first) {
+String indentationOf(const String& line) { return line.substr(0, line.size() - unindented(line).size()); }
+
+// The header's lines start at document line `first`, each with `indentation`.
+std::string headerProblem(const Lines& header, std::size_t first, const String& indentation) {
   if (header.size() < 5) return at(first, "fewer than five header lines");
   const auto last = header.size() - 1;
   for (std::size_t i = 0; i <= last; ++i) {
+    if (indentationOf(header[i]) != indentation) return at(first + i, "a header line not lined up with the signature");
     const auto text = unindented(header[i]);
     bool fits = false;
     if (i == 0) fits = text == u"// Method Description: ";
@@ -76,12 +79,12 @@ std::string documentedLinesProblem(const String& before, std::size_t caretLine,
   }
   const Lines header(result.begin() + static_cast<std::ptrdiff_t>(caretLine - 1),
                      result.begin() + static_cast<std::ptrdiff_t>(caretLine - 1 + headerSize));
-  if (auto problem = headerProblem(header, caretLine); !problem.empty()) return problem;
+  if (auto problem = headerProblem(header, caretLine, indentationOf(original[signature])); !problem.empty()) {
+    return problem;
+  }
 
   const auto below = caretLine - 1 + headerSize;  // 0-based: the signature's line in `result`
-  if (unindented(result[below]) != unindented(original[signature])) {
-    return at(below + 1, "the signature's first line changed beyond its indentation");
-  }
+  if (result[below] != original[signature]) return at(below + 1, "the signature's first line changed");
   for (std::size_t i = 1; signature + i < original.size(); ++i) {
     if (result[below + i] != original[signature + i]) return at(below + i + 1, "a line below the signature changed");
   }

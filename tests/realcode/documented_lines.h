@@ -3,9 +3,9 @@
 // of the editor's text between CRLF breaks; a blank line holds only blanks and tabs.
 // With c the caret's line and s the first line at or below c that is not blank, it holds
 // when `after` equals `before` (nothing typed) or when
-//   after = before[1 .. c-1], H, before[s] re-indented, before[s+1 .. end]
-// so the blank lines before[c .. s-1] are gone, re-indenting changes only the blanks and
-// tabs a line starts with, and H is a header of the empty tags, each line re-indented:
+//   after = before[1 .. c-1], H, before[s .. end]
+// so the blank lines before[c .. s-1] are gone, and H is a header of the empty tags, each
+// line with the indentation (the blanks and tabs it starts with) of before[s]:
 //   "// Method Description: ", "/*", "Parameter: <name> - N.A. " (any number),
 //   "Return Value: <type> - N.A. ", "See also: ", "*/".
 //   documentedLinesProblem(u"f(int a);", 1, u"// Method Description: \r\n/*\r\n...f(int a);")

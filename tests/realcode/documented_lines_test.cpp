@@ -18,9 +18,9 @@ TEST(DocumentedLines, HoldsForAHeaderAboveUnchangedLines) {
   } rows[] = {
       {"nothing typed", u"x\r\nint f(int a);", 2, u"x\r\nint f(int a);"},
       {"header on the caret's line", u"x\r\nint f(int a);\r\ny", 2, u"x\r\n" + kHeader + u"int f(int a);\r\ny"},
-      {"signature re-indented", u"{\r\nint f(int a);\r\n}", 2,
-       u"{\r\n\t// Method Description: \r\n\t/*\r\n\tParameter: a - N.A. \r\n"
-       u"\tReturn Value: int - N.A. \r\n\tSee also: \r\n\t*/\r\n\tint f(int a);\r\n}"},
+      {"header lined up with an indented signature", u"{\r\n\t int f(int a);\r\n}", 2,
+       u"{\r\n\t // Method Description: \r\n\t /*\r\n\t Parameter: a - N.A. \r\n"
+       u"\t Return Value: int - N.A. \r\n\t See also: \r\n\t */\r\n\t int f(int a);\r\n}"},
       {"blank lines below the caret removed", u"\r\n \t\r\nint f(int a);", 1, kHeader + u"int f(int a);"},
       {"no parameter lines", u"void g()", 1,
        u"// Method Description: \r\n/*\r\nReturn Value: void - N.A. \r\nSee also: \r\n*/\r\nvoid g()"},
@@ -46,7 +46,12 @@ TEST(DocumentedLines, BreaksWhenAnOriginalLineIsLostOrChanged) {
       {"a line below lost: the header looks a line short", u"int f(int a);\r\ny\r\nz", 1,
        kHeader + u"int f(int a);\r\nz", "line 3: not the header line expected here"},
       {"signature changed inside", u"int f(int a);", 1, kHeader + u"int f(int  a);",
-       "line 7: the signature's first line changed beyond its indentation"},
+       "line 7: the signature's first line changed"},
+      {"signature moved", u"  int f(int a);", 1, kHeader + u"int f(int a);", "line 1: a header line not lined up with the signature"},
+      {"a header line not lined up", u"\tint f(int a);", 1,
+       u"\t// Method Description: \r\n\t/*\r\n    Parameter: a - N.A. \r\n\tReturn Value: int - N.A. \r\n"
+       u"\tSee also: \r\n\t*/\r\n\tint f(int a);",
+       "line 3: a header line not lined up with the signature"},
       {"a header line missing", u"int f(int a);", 1,
        u"// Method Description: \r\n/*\r\nParameter: a - N.A. \r\nReturn Value: int - N.A. \r\n*/\r\n"
        u"int f(int a);",

@@ -190,7 +190,8 @@ TEST_F(ScaleStudio, AHundredThousandLineFileThroughTheStudio) {
   struct Row {
     const char* line;
     std::size_t linesAdded;
-  } rows[] = {{"32767", 7}, {"100000", 0}};
+    int status;  // 3: nothing typed
+  } rows[] = {{"32767", 7, 0}, {"100000", 0, 3}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
     const auto file = write("big.cpp", bytes);
@@ -198,7 +199,7 @@ TEST_F(ScaleStudio, AHundredThousandLineFileThroughTheStudio) {
     const auto run = studio({"document", file.string(), "--line", row.line});
 
     ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.status, 0) << run.err.substr(0, 1000);
+    EXPECT_EQ(run.status, row.status) << run.err.substr(0, 1000);
     const auto after = readBytes(file);
     EXPECT_EQ(std::count(after.begin(), after.end(), '\n') - std::count(bytes.begin(), bytes.end(), '\n'),
               static_cast<std::ptrdiff_t>(row.linesAdded));

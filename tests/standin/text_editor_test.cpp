@@ -12,11 +12,12 @@ namespace {
 // The text with the caret as "|" and, when something is selected, the anchor as "[".
 std::string render(const TextEditor& doc) {
   String shown = doc.text();
+  // Marks go in as characters: inserting them as literals trips GCC 12's false -Wrestrict at -O3.
   if (doc.anchor() != doc.caret()) {
-    shown.insert(std::max(doc.anchor(), doc.caret()), doc.anchor() > doc.caret() ? u"[" : u"|");
-    shown.insert(std::min(doc.anchor(), doc.caret()), doc.anchor() > doc.caret() ? u"|" : u"[");
+    shown.insert(std::max(doc.anchor(), doc.caret()), 1, doc.anchor() > doc.caret() ? u'[' : u'|');
+    shown.insert(std::min(doc.anchor(), doc.caret()), 1, doc.anchor() > doc.caret() ? u'|' : u'[');
   } else {
-    shown.insert(doc.caret(), u"|");
+    shown.insert(doc.caret(), 1, u'|');
   }
   return toUtf8(shown);
 }
@@ -82,23 +83,30 @@ void expectSteps(const StepsRow (&rows)[N]) {
   }
 }
 
-TEST(TextEditor, ReadsAndWritesFilesKeepingTheirBreaks) {
+TEST(TextEditor, ReadsAndWritesFilesKeepingTheirBreaksAndEncoding) {
   struct Row {
+    const char* name;
     std::string bytes;
     String text;
   } rows[] = {
-      {"a\r\nb\r\n", u"a\r\nb\r\n"},
-      {"a\nb\n", u"a\r\nb\r\n"},
-      {"a\nb", u"a\r\nb"},
-      {"one line", u"one line"},
-      {"", u""},
-      {"\n\n", u"\r\n\r\n"},
-      {"a\rb\r\n", u"a\rb\r\n"},
-      {"caf\xC3\xA9 \xF0\x9F\x98\x80\n", u"caf\u00E9 \U0001F600\r\n"},
-      {"\xEF\xBB\xBFx\r\n", u"x\r\n"},
+      {"CRLF", "a\r\nb\r\n", u"a\r\nb\r\n"},
+      {"LF", "a\nb\n", u"a\r\nb\r\n"},
+      {"no break at the end", "a\nb", u"a\r\nb"},
+      {"one line", "one line", u"one line"},
+      {"empty", "", u""},
+      {"breaks only", "\n\n", u"\r\n\r\n"},
+      {"mixed", "a\nb\r\nc\nd\r\n", u"a\r\nb\r\nc\r\nd\r\n"},
+      {"a CR alone is a character", "a\rb\r\r\n", u"a\rb\r\r\n"},
+      {"UTF-8", "caf\xC3\xA9 \xF0\x9F\x98\x80\n", u"caf\u00E9 \U0001F600\r\n"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBFx\r\n", u"x\r\n"},
+      {"Windows-1252", "// \xFC\xDF\xA9 \x80\x81\n", u"// \u00FC\u00DF\u00A9 \u20AC\u0081\r\n"},
+      {"a mark before what is not UTF-8", "\xEF\xBB\xBFx\xFF\n", u"\u00EF\u00BB\u00BFx\u00FF\r\n"},
+      {"UTF-16 little endian", std::string("\xFF\xFE" "a\0\n\0\xAC\x20\r\0\n\0", 12), u"a\r\n\u20AC\r\n"},
+      {"UTF-16 big endian", std::string("\xFE\xFF\0a\0\n", 6), u"a\r\n"},
+      {"UTF-16's mark with an odd length is Windows-1252", "\xFF\xFE" "a", u"\u00FF\u00FE" "a"},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.bytes);
+    SCOPED_TRACE(row.name);
     const auto doc = TextEditor::fromBytes(row.bytes);
     EXPECT_EQ(doc->text(), row.text);
     EXPECT_EQ(doc->caret(), 0u);
@@ -106,27 +114,80 @@ TEST(TextEditor, ReadsAndWritesFilesKeepingTheirBreaks) {
   }
 }
 
-TEST(TextEditor, TheFirstBreakDecidesHowBreaksAreWrittenBack) {
-  EXPECT_EQ(TextEditor::fromBytes("a\nb\r\nc")->toBytes(), "a\nb\nc");
-  EXPECT_EQ(TextEditor::fromBytes("a\r\nb\nc")->toBytes(), "a\r\nb\r\nc");
+TEST(TextEditor, EveryByteOfAFileThatIsNotUtf8ComesBack) {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  EXPECT_EQ(TextEditor::fromBytes(bytes)->toBytes(), bytes);
+  EXPECT_EQ(TextEditor::fromBytes(bytes + bytes)->toBytes(), bytes + bytes);
 }
 
-TEST(TextEditor, InvalidUtf8BecomesReplacementCharacters) {
-  const auto doc = TextEditor::fromBytes(
-      "a\xFF"
-      "b\n");
-  EXPECT_EQ(doc->text(), u"a\uFFFDb\r\n");
-  EXPECT_EQ(doc->toBytes(),
-            "a\xEF\xBF\xBD"
-            "b\n");
+// What the header types is written in the file's encoding, with the break of the line it
+// was typed above; every other line keeps its own.
+TEST(TextEditor, TypedLinesTakeTheBreakOfTheLineBelowThem) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    std::size_t line;
+    String typed;
+    std::string written;
+  } rows[] = {
+      {"LF file", "x\n", 1, u"// one\r\n/* two\n", "// one\n/* two\nx\n"},
+      {"above an LF line of a CRLF file", "a\r\nb\nc\r\n", 2, u"h\r\n", "a\r\nh\nb\nc\r\n"},
+      {"above a CRLF line of an LF file", "a\nb\r\nc\n", 2, u"h\r\n", "a\nh\r\nb\r\nc\n"},
+      {"above the last line, which has none: the break above",
+       "a\nb", 2, u"h\r\ni\r\n", "a\nh\ni\nb"},
+      {"no break anywhere: CRLF", "b", 1, u"h\r\n", "h\r\nb"},
+      {"Windows-1252 file", "// \xE9t\xE9\nint f(int a);\n", 2, u"// \u00FC\r\n",
+       "// \xE9t\xE9\n// \xFC\nint f(int a);\n"},
+      {"UTF-16 file", std::string("\xFF\xFE" "b\0\n\0", 6), 1, u"\u4E2D\r\n",
+       std::string("\xFF\xFE\x2D\x4E\n\0" "b\0\n\0", 10)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto doc = open(row.bytes, row.line);
+    doc->setText(row.typed);
+    EXPECT_EQ(doc->toBytes(), row.written);
+  }
 }
 
-TEST(TextEditor, TypedLinesTakeTheFilesBreaks) {
-  auto doc = open("x\n");
-  doc->setText(u"// one\r\n/* two\n");
-  EXPECT_EQ(render(*doc), "// one\r\n/* two\r\n|x\r\n");
-  EXPECT_EQ(doc->toBytes(), "// one\n/* two\nx\n");
-  EXPECT_EQ(doc->lineCount(), 4u);
+TEST(TextEditor, ABreakDeletedTakesItsKindAlong) {
+  auto doc = open("a\r\n\nb\r\n", 2);
+  doc->SelectLine();
+  doc->Delete();
+  EXPECT_EQ(doc->toBytes(), "a\r\nb\r\n");
+  doc->moveToLine(1);
+  doc->EndOfLine();
+  doc->Delete();  // the CRLF of line 1
+  EXPECT_EQ(doc->toBytes(), "ab\r\n");
+}
+
+TEST(TextEditor, WhatTheFilesEncodingCannotHoldIsRefused) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    String typed;
+    std::string message;
+  } rows[] = {
+      {"a CJK character in Windows-1252", "x\xE9\n", u"// \u4E2D\r\n",
+       "Windows-1252 cannot hold '\u4E2D' (U+4E2D), typed at line 1"},
+      {"a character beyond 16 bits in Windows-1252", "a\r\nx\xFF\r\n", u"\U0001F600",
+       "Windows-1252 cannot hold '\U0001F600' (U+1F600), typed at line 1"},
+      {"a lone surrogate in UTF-8", "x\n", String(u"\xD800"), "UTF-8 cannot hold U+D800, typed at line 1"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto doc = open(row.bytes);
+    doc->setText(row.typed);
+    try {
+      doc->toBytes();
+      ADD_FAILURE() << "written";
+    } catch (const UnencodableText& refused) {
+      EXPECT_EQ(refused.what(), row.message);
+    }
+  }
+  auto doc = open("x\xE9\n");
+  doc->setText(u"\u00E9\u20AC\u0081\r\n");
+  EXPECT_EQ(doc->toBytes(), "\xE9\x80\x81\nx\xE9\n");
 }
 
 TEST(TextEditor, Operations) {
@@ -210,26 +271,20 @@ TEST(TextEditor, CurrentLineIsOneBased) {
   EXPECT_EQ(doc->CurrentLine(), 4);
 }
 
-TEST(TextEditor, SmartFormatIndentsToTheBraceDepth) {
+TEST(TextEditor, SmartFormatLinesTheSelectionUpWithItsLastLine) {
   struct Row {
     const char* name;
     std::string document;
     std::size_t from, lines;  // SelectLine on line `from`, then LineUp(extend) by lines - 1
     std::string expected;
   } rows[] = {
-      {"a tab when nothing is indented", "f() {\r\nx;\r\n}\r\n", 3, 3, "|f() {\r\n\tx;\r\n}\r\n["},
-      {"tabs", "struct S {\r\n\tint a;\r\n// Note\r\n  /*\r\nint f();\r\n};\r\n", 5, 3,
-       "struct S {\r\n\tint a;\r\n|\t// Note\r\n\t/*\r\n\tint f();\r\n[};\r\n"},
-      {"the document's blanks", "f() {\r\n    x;\r\n    if (y) {\r\nz;\r\n}\r\n}\r\n", 6, 5,
-       "f() {\r\n|    x;\r\n    if (y) {\r\n        z;\r\n    }\r\n}\r\n["},
-      {"the narrowest blank indentation", "f() {\r\n  x;\r\n      y;\r\n}\r\n", 3, 2,
-       "f() {\r\n|  x;\r\n  y;\r\n[}\r\n"},
-      {"more blank than tab lines", "f() {\r\n\ta;\r\n  b;\r\n  c;\r\n}", 5, 4,
-       "f() {\r\n|  a;\r\n  b;\r\n  c;\r\n}["},
-      {"blank lines become empty", "{\r\n \t \r\nx;\r\n}\r\n", 3, 2, "{\r\n|\r\n\tx;\r\n[}\r\n"},
-      {"never below depth 0", "}\r\n  }\r\nx;\r\n", 3, 3, "|}\r\n}\r\nx;\r\n["},
-      {"a closing brace with code after it", "if (a) {\r\nb;\r\n} else {\r\nc;\r\n}", 5, 4,
-       "if (a) {\r\n|\tb;\r\n} else {\r\n\tc;\r\n}["},
+      {"blanks", "x;\r\n/*\r\n    f();\r\n}\r\n", 3, 3, "|    x;\r\n    /*\r\n    f();\r\n[}\r\n"},
+      {"tabs stay tabs", "x;\r\n\t\tf();\r\n", 2, 2, "|\t\tx;\r\n\t\tf();\r\n["},
+      {"blanks and tabs as they are", " \t x;\r\n\t  f();\r\n", 2, 2, "|\t  x;\r\n\t  f();\r\n["},
+      {"no indentation", "    x;\r\n  * y;\r\nf();", 3, 3, "|x;\r\n* y;\r\nf();["},
+      {"the lines outside stay", "{\r\n  a;\r\nx;\r\n    f();\r\n  b;\r\n}\r\n", 4, 2,
+       "{\r\n  a;\r\n|    x;\r\n    f();\r\n[  b;\r\n}\r\n"},
+      {"blank lines become empty", "x;\r\n \t \r\n  f();\r\n", 3, 3, "|  x;\r\n\r\n  f();\r\n["},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -241,24 +296,35 @@ TEST(TextEditor, SmartFormatIndentsToTheBraceDepth) {
   }
 }
 
-TEST(TextEditor, SmartFormatLeavesOutTheLineWhereTheSelectionEnds) {
-  auto doc = open("{\r\na;\r\nb;\r\n}\r\n", 2);
-  doc->SelectLine();  // line 2 whole: the selection ends at the start of line 3
+TEST(TextEditor, SmartFormatKeepsEachLinesBreak) {
+  auto doc = open("a\nb\r\n  f();\n", 3);
+  doc->SelectLine();
+  lineUp(*doc, true, 2);
   doc->SmartFormat();
-  EXPECT_EQ(render(*doc), "{\r\n[\ta;\r\n|b;\r\n}\r\n");
+  EXPECT_EQ(doc->toBytes(), "  a\n  b\r\n  f();\n");
 }
 
-TEST(TextEditor, SmartFormatWithoutASelectionFormatsTheCaretsLine) {
-  auto doc = open("{\r\n    a;\r\nb;\r\n}\r\n", 3);
+TEST(TextEditor, SmartFormatLeavesOutTheLineWhereTheSelectionEnds) {
+  auto doc = open("a;\r\n\tb;\r\n  c;\r\n", 2);
+  doc->SelectLine();  // line 2 whole: the selection ends at the start of line 3
+  lineUp(*doc, true, 1);
   doc->SmartFormat();
-  EXPECT_EQ(render(*doc), "{\r\n    a;\r\n    |b;\r\n}\r\n");
+  EXPECT_EQ(render(*doc), "|\ta;\r\n\tb;\r\n[  c;\r\n");
+}
+
+TEST(TextEditor, SmartFormatWithoutASelectionLeavesTheCaretsLineInPlace) {
+  auto doc = open("{\r\n    a;\r\n  b;\r\n}\r\n", 3);
+  doc->SmartFormat();
+  EXPECT_EQ(render(*doc), "{\r\n    a;\r\n  |b;\r\n}\r\n");
 }
 
 TEST(TextEditor, SmartFormatOnALastLineWithoutABreak) {
-  auto doc = open("{\r\nlast", 2);
+  auto doc = open("x\r\n\tlast", 2);
   doc->SelectLine();
+  lineUp(*doc, true, 1);
   doc->SmartFormat();
-  EXPECT_EQ(render(*doc), "{\r\n[\tlast|");
+  EXPECT_EQ(render(*doc), "|\tx\r\n\tlast[");
+  EXPECT_EQ(doc->toBytes(), "\tx\r\n\tlast");
 }
 
 TEST(TextEditor, ALargeDocument) {

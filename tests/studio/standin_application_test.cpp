@@ -33,6 +33,16 @@ TEST(StandinApplication, ShowsTheOutputWindowAndTheToolbarOnTheScreen) {
   EXPECT_EQ(app.ActiveDocument(), nullptr);
 }
 
+TEST(StandinApplication, AQuietOneKeepsItsOutputWindowOffTheScreen) {
+  std::ostringstream screen;
+  StandinApplication app(u"C:\\IDE", screen, StandinApplication::Screen::Quiet);
+  app.PrintToOutputWindow(u"Method: a     Message: b");
+  app.AddCommandBarButton(1, u"Scrivlet", 1);
+  EXPECT_EQ(screen.str(), "");
+  EXPECT_THAT(app.outputWindow(), ElementsAre(u"Method: a     Message: b"));
+  EXPECT_THAT(app.commandBarButtons(), ElementsAre(u"Scrivlet"));
+}
+
 TEST(StandinApplication, FindsACommandsMethodByTheFirstPartOfItsCommandString) {
   std::ostringstream screen;
   StandinApplication app(u"C:\\IDE", screen);

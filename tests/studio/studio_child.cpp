@@ -17,16 +17,16 @@ namespace scrivlet::testing {
 namespace {
 
 // Only async-signal-safe calls between fork and exec.
-[[noreturn]] void becomeStudio(char* const* argv, char* const* envp, const char* out, const char* err,
-                               const std::optional<std::uint64_t>& fileSizeLimit) {
-  const int in = ::open("/dev/null", O_RDONLY);
+[[noreturn]] void becomeStudio(char* const* argv, char* const* envp, const char* input, const char* out,
+                               const char* err, const ChildLimits& limits) {
+  const int in = ::open(input, O_RDONLY);
   const int o = ::open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int e = ::open(err, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (in < 0 || o < 0 || e < 0 || ::dup2(in, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) _exit(126);
-  if (fileSizeLimit) {
-    const rlimit limit{static_cast<rlim_t>(*fileSizeLimit), static_cast<rlim_t>(*fileSizeLimit)};
+  if (limits.fileSizeLimit) {
+    const rlimit limit{static_cast<rlim_t>(*limits.fileSizeLimit), static_cast<rlim_t>(*limits.fileSizeLimit)};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-    ::signal(SIGXFSZ, SIG_IGN);
+    ::signal(SIGXFSZ, limits.fileSizeSignalAsIs ? SIG_DFL : SIG_IGN);
   }
   ::execve(argv[0], argv, envp);
   _exit(127);
@@ -49,12 +49,13 @@ StudioChild::StudioChild(const std::vector<std::string>& args, ChildLimits limit
   std::vector<char*> envPointers;
   for (auto& entry : env) envPointers.push_back(entry.data());
   envPointers.push_back(nullptr);
-  const auto out = (capture_.path() / "out").string();
+  const auto input = limits.input ? limits.input->string() : std::string("/dev/null");
+  const auto out = limits.output ? limits.output->string() : (capture_.path() / "out").string();
   const auto err = (capture_.path() / "err").string();
 
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) becomeStudio(argvPointers.data(), envPointers.data(), out.c_str(), err.c_str(), limits_.fileSizeLimit);
+  if (pid_ == 0) becomeStudio(argvPointers.data(), envPointers.data(), input.c_str(), out.c_str(), err.c_str(), limits_);
 }
 
 StudioChild::~StudioChild() {
@@ -93,7 +94,7 @@ ChildRun StudioChild::wait() {
   ChildRun run;
   run.timedOut = timedOut_;
   run.status = WIFEXITED(*wstatus_) ? WEXITSTATUS(*wstatus_) : 128 + WTERMSIG(*wstatus_);
-  run.out = readBytes(capture_.path() / "out");
+  if (!limits_.output) run.out = readBytes(capture_.path() / "out");
   run.err = readBytes(capture_.path() / "err");
   return run;
 }

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ struct ChildLimits {
   // The largest file the child may write (RLIMIT_FSIZE), in bytes; a write beyond it fails
   // with EFBIG (SIGXFSZ is ignored), as a full disk would fail it, also for root.
   std::optional<std::uint64_t> fileSizeLimit;
+  // SIGXFSZ as a shell leaves it (it ends the process), so that only studio can ignore it.
+  bool fileSizeSignalAsIs = false;
+  // The child's standard input; /dev/null when none is given.
+  std::optional<std::filesystem::path> input;
+  // Where the child's standard output goes instead of ChildRun::out (e.g. /dev/full).
+  std::optional<std::filesystem::path> output;
   // "NAME=value" entries added to the test's own environment, which never passes
   // SCRIVLET_DRIVE_C on unless given here.
   std::vector<std::string> environment;

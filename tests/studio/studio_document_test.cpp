@@ -102,8 +102,10 @@ TEST_F(StudioDocument, WithStdoutTheDocumentGoesThereAndTheFileStays) {
   const auto run = studio({"document", file.string(), "--line", "1", "--stdout"});
 
   EXPECT_EQ(run.status, 0) << run.err;
-  // The editor re-indents the header and the signature below it: no brace, no indent.
-  EXPECT_EQ(run.out, kSpecHeader + kSpecLine + "\r\n");
+  // The editor lines the header up with the signature.
+  EXPECT_EQ(run.out, "\t// Method Description: \r\n\t/*\r\n\tParameter: nF - N.A. \r\n"
+                     "\tParameter: nS - N.A. \r\n\tReturn Value: bool - N.A. \r\n\tSee also: \r\n"
+                     "\t*/\r\n\t" + std::string(kSpecLine) + "\r\n");
   EXPECT_EQ(readBytes(file), std::string("\t") + kSpecLine + "\r\n");
 }
 
@@ -198,7 +200,7 @@ TEST_F(StudioDocument, AnIdeFolderWithoutTheTagFileShowsTheMessageBoxAndTypesNot
 
   const auto run = studio({"document", file.string(), "--line", "1"});
 
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, 3) << run.err;
   EXPECT_THAT(run.err, HasSubstr("Message box: Scrivlet\n"
                                  "Faile to read xml file, \n"
                                  "please make sure that the file: \n"

@@ -10,7 +10,7 @@ String FakeApplication::Path() {
 }
 
 std::shared_ptr<IGenericDocument> FakeApplication::ActiveDocument() {
-  if (activeDocumentFailure) throw *activeDocumentFailure;
+  if (activeDocumentFailure) std::rethrow_exception(activeDocumentFailure);
   return activeDocument;
 }
 

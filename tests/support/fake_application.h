@@ -1,6 +1,7 @@
 #pragma once
 // An IApplication that records what the add-in asks of it, for tests of call order.
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@ class FakeApplication : public IApplication {
   std::vector<IApplicationEvents*> sinks;     // advised event sinks
   std::shared_ptr<Commands> addInInfoCommands;
   std::optional<Error> outputFailure;         // thrown by PrintToOutputWindow when set
-  std::optional<Error> activeDocumentFailure;  // thrown by ActiveDocument when set
+  std::exception_ptr activeDocumentFailure;   // thrown by ActiveDocument when set
 
   String Path() override;
   std::shared_ptr<IGenericDocument> ActiveDocument() override;

@@ -6,6 +6,7 @@
 #include <libxml/tree.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "core/error.h"
 #include "platform/standin/loomtree_libxml2.h"
 #include "tags/message_box.h"
+#include "tests/support/failure_kinds.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/traced_test.h"
 
@@ -135,6 +137,22 @@ class DocTags : public testing::TracedTest {
     trace.push_back(u"getTagsAsXML()|Children Number: " +
                     decimal(set.Tags().Count()));
     return trace;
+  }
+
+  // libxml2's Loomtree, except that making the parser or the node numbered `at` (from 1, each
+  // counted on its own; 0 for none) raises `failure`.
+  LoomtreeFactory failingAt(int parserAt, int nodeAt, std::exception_ptr failure) const {
+    const auto real = libxml2();
+    auto parsers = std::make_shared<int>(0);
+    auto nodes = std::make_shared<int>(0);
+    return {[=] {
+              if (++*parsers == parserAt) std::rethrow_exception(failure);
+              return real.createParser();
+            },
+            [=] {
+              if (++*nodes == nodeAt) std::rethrow_exception(failure);
+              return real.createNode();
+            }};
   }
 
   testing::TempFolder driveC;
@@ -438,6 +456,81 @@ TEST_F(DocTags, AnUnwritableTraceFileAtConnectionEndsInTheBox) {
   EXPECT_THAT(boxes, ElementsAre(kCannotReadBox));
   EXPECT_EQ(set.Tags().Count(), 0);
   EXPECT_THAT(app->output, ElementsAre(u"Method: init()     Message: xmlfile: C:\\IDE\\ScrivletINI.xml"));
+}
+
+TEST_F(DocTags, EveryKindOfFailureWhileLoadingIsHandledAsAnError) {
+  const String xmlfile = u"init()|xmlfile: C:\\IDE\\ScrivletINI.xml";
+  const struct {
+    const char* procedure;
+    int parserAt, nodeAt;
+    std::function<std::vector<String>(const String& errorLine)> trace;
+    std::vector<Box> boxes;
+  } rows[] = {
+      // The box stands in place of the error's trace line.
+      {"Init", 1, 0, [&](const String&) { return std::vector<String>{xmlfile}; }, {kCannotReadBox}},
+      {"initTags", 0, 1,
+       [&](const String& error) {
+         return std::vector<String>{xmlfile, u"initTags()|staring to load tags", u"initTags()|" + error};
+       },
+       {}},
+  };
+  writeTagFile(kSixTags);
+  for (const auto& row : rows) {
+    for (const auto& kind : testing::failureKinds()) {
+      SCOPED_TRACE(std::string(row.procedure) + ", " + kind.name);
+      clearRecords();
+      setLoomtreeFactory(failingAt(row.parserAt, row.nodeAt, kind.failure));
+      CDocTags set;
+      EXPECT_FALSE(set.Init());
+      EXPECT_EQ(set.Tags().Count(), 0);
+      EXPECT_THAT(traceEntries(), ElementsAreArray(row.trace(u"Error: " + kind.description)));
+      EXPECT_THAT(boxes, ElementsAreArray(row.boxes));
+    }
+  }
+}
+
+TEST_F(DocTags, EveryKindOfFailureWhileSavingIsTracedAndKeepsTheFile) {
+  writeTagFile(kSixTags);
+  const auto before = readBytes(tagFile());
+  CDocTags set;
+  ASSERT_TRUE(set.Init());
+  const auto whole = wholeSaveTrace(set);
+  const struct {
+    const char* procedure;
+    int parserAt, nodeAt;
+    std::function<std::vector<String>(const String& errorLine)> trace;
+  } rows[] = {
+      {"save", 1, 0,
+       [&](const String& error) {
+         auto trace = whole;
+         trace.push_back(u"save()|" + error);
+         return trace;
+       }},
+      {"getTagsAsXML", 0, 1,
+       [&](const String& error) {
+         return std::vector<String>{u"save()|Start", u"save()|getting code template tags",
+                                    u"getTagsAsXML()|Starting", u"getTagsAsXML()|" + error,
+                                    u"save()|tag tree not built, keeping the tag file"};
+       }},
+      // The node of the first tag: an empty node takes its place, which the file cannot hold.
+      {"getAsXML", 0, 2,
+       [&](const String& error) {
+         auto trace = whole;
+         trace.insert(trace.begin() + 6, u"Tag::getAsXML|" + error);
+         trace.push_back(u"save()|Error: The tree holds a node that is not an element");
+         return trace;
+       }},
+  };
+  for (const auto& row : rows) {
+    for (const auto& kind : testing::failureKinds()) {
+      SCOPED_TRACE(std::string(row.procedure) + ", " + kind.name);
+      clearRecords();
+      setLoomtreeFactory(failingAt(row.parserAt, row.nodeAt, kind.failure));
+      set.save();
+      EXPECT_THAT(traceEntries(), ElementsAreArray(row.trace(u"Error: " + kind.description)));
+      EXPECT_EQ(readBytes(tagFile()), before);
+    }
+  }
 }
 
 TEST_F(DocTags, WithoutTheXmlLibraryTheBoxIsShown) {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/bstr.h"
-#include "platform/win32/com_ptr.h"
-#include "platform/win32/variant.h"
-#include "resources/scrivlet.h"
+#include "platform/win32/com/bstr.h"
+#include "platform/win32/com/com_ptr.h"
+#include "platform/win32/com/variant.h"
+#include "platform/win32/server_identity.h"
 #include "tests/win32/fake_host.h"
 #include "tests/win32/win32_test_support.h"
 
@@ -249,7 +249,7 @@ class Connected : public ComServer {
   void SetUp() override {
     ComServer::SetUp();
     writeBytes(folder.file(L"ScrivletINI.xml"), kSixTags);
-    app = FakeApplication::create(folder.path());
+    app = FakeApplication::make(folder.path());
     addin = newAddin();
     ASSERT_TRUE(addin);
   }
@@ -322,6 +322,112 @@ TEST_F(Connected, OtherFirstTimeFlagsAddNoButtons) {
   }
 }
 
+// The calls of a connection that begin with `prefix`.
+std::ptrdiff_t callsStartingWith(const std::vector<std::string>& calls, const std::string& prefix) {
+  return std::count_if(calls.begin(), calls.end(),
+                       [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+}
+
+Variant variantOf(VARTYPE type, std::int32_t value) {
+  Variant made;
+  V_VT(made.get()) = type;
+  if (type == VT_ERROR) V_ERROR(made.get()) = value;
+  return made;
+}
+
+TEST_F(Connected, WhatAddCommandReturnsIsNotExamined) {
+  const struct {
+    const char* name;
+    Variant (*result)();
+  } rows[] = {
+      {"false", [] { return Variant::boolean(false); }},
+      {"nothing", [] { return Variant(); }},
+      {"null", [] { return variantOf(VT_NULL, 0); }},
+      {"a text that is no flag", [] { return Variant::text(u"registered"); }},
+      {"a number", [] { return Variant::int32(7); }},
+      {"an error value", [] { return variantOf(VT_ERROR, DISP_E_PARAMNOTFOUND); }},
+      {"an object", [] { return Variant::dispatch(FakeDispatch::make()->dispatch()); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    app->calls.clear();
+    app->output.clear();
+    app->addCommandResult = row.result();
+    const HRESULT outcome = connect(VARIANT_TRUE, 7);
+    EXPECT_EQ(outcome, S_OK);
+    if (FAILED(outcome)) continue;
+    EXPECT_EQ(callsStartingWith(app->calls, "call AddCommand "), 2);
+    EXPECT_EQ(callsStartingWith(app->calls, "call AddCommandBarButton "), 2);
+    EXPECT_EQ(app->output.size(), 8u) << "the tag set is loaded";
+    ASSERT_EQ(addin->OnDisconnection(VARIANT_FALSE), S_OK);
+    connected = false;
+  }
+}
+
+TEST_F(Connected, AFailingAddCommandFailsTheConnection) {
+  app->addCommandFailure = Error(1234, u"FakeIDE", u"no more commands");
+  const auto raised = lastError(connect(VARIANT_TRUE, 7));
+  EXPECT_EQ(raised.result, static_cast<HRESULT>(0x800A04D2));
+  EXPECT_EQ(raised.source, "FakeIDE");
+  EXPECT_EQ(raised.description, "no more commands");
+  EXPECT_EQ(callsStartingWith(app->calls, "call AddCommand "), 1) << "the first one failed";
+  EXPECT_EQ(callsStartingWith(app->calls, "call AddCommandBarButton "), 0);
+  EXPECT_TRUE(app->output.empty()) << "no tag set loaded";
+  EXPECT_EQ(addin->OnDisconnection(VARIANT_FALSE), S_OK);
+}
+
+// Whatever Debugger returns is held from connection to disconnection; only an object reads
+// back from m_debugger.
+TEST_F(Connected, ADebuggerThatIsNoObjectIsHeldAsItCame) {
+  const auto object = FakeDispatch::make();
+  IUnknown* const unknown = static_cast<IDispatch*>(object.get());
+  const auto references = [&] {
+    unknown->AddRef();
+    return unknown->Release();
+  };
+  const struct {
+    const char* name;
+    Variant (*value)(IUnknown* object);
+    bool readsAsTheObject;
+  } rows[] = {
+      {"nothing", [](IUnknown*) { return Variant(); }, false},
+      {"no object", [](IUnknown*) { return Variant::dispatch(nullptr); }, false},
+      {"a number", [](IUnknown*) { return Variant::int32(3); }, false},
+      {"a text", [](IUnknown*) { return Variant::text(u"debugger"); }, false},
+      {"an object given as IUnknown",
+       [](IUnknown* o) {
+         Variant made;
+         V_VT(made.get()) = VT_UNKNOWN;
+         V_UNKNOWN(made.get()) = ComPtr<IUnknown>(o).detach();
+         return made;
+       },
+       true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    app->debugger = row.value(unknown);
+    const auto before = references();
+    const HRESULT outcome = connect(VARIANT_TRUE, 7);
+    EXPECT_EQ(outcome, S_OK);
+    if (FAILED(outcome)) continue;
+    EXPECT_EQ(callsStartingWith(app->calls, "call AddCommand "), 2);
+    {
+      const auto debugger = invoke(app->commands.get(), L"m_debugger", DISPATCH_PROPERTYGET);
+      ASSERT_EQ(debugger.result, S_OK);
+      ASSERT_EQ(V_VT(&*debugger.value), VT_DISPATCH);
+      EXPECT_EQ(identity(V_DISPATCH(&*debugger.value)).get(), row.readsAsTheObject ? unknown : nullptr);
+    }
+    if (row.readsAsTheObject) {
+      EXPECT_EQ(references(), before + 1) << "held by the add-in";
+    }
+    app->calls.clear();
+    ASSERT_EQ(addin->OnDisconnection(VARIANT_FALSE), S_OK);
+    connected = false;
+    app->debugger = Variant();
+    EXPECT_EQ(references(), 1u) << "the test's own reference alone";
+  }
+}
+
 TEST_F(Connected, ACookieBeyondSixteenBitsFailsWithTheOverflowError) {
   const auto raised = lastError(connect(VARIANT_TRUE, 40000));
   EXPECT_EQ(raised.result, static_cast<HRESULT>(0x800A0006));
@@ -368,7 +474,7 @@ TEST_F(Connected, CommandsAreCalledByNameOnTheObjectGivenToSetAddInInfo) {
   ASSERT_EQ(hasDocument.result, S_OK);
   EXPECT_EQ(V_VT(&*hasDocument.value), VT_BOOL);
   EXPECT_EQ(V_BOOL(&*hasDocument.value), VARIANT_FALSE);
-  app->activeDocument = ComPtr<IDispatch>(FakeDispatch::create()->dispatch());
+  app->activeDocument = ComPtr<IDispatch>(FakeDispatch::make()->dispatch());
   hasDocument = invoke(app->commands.get(), L"hasActiveDocument", DISPATCH_METHOD);
   EXPECT_EQ(V_BOOL(&*hasDocument.value), VARIANT_TRUE);
   app->activeDocument.reset();
@@ -380,7 +486,7 @@ TEST_F(Connected, CommandsAreCalledByNameOnTheObjectGivenToSetAddInInfo) {
 // the IDE's own error, through IDispatch as an exception, through the vtable with IErrorInfo.
 TEST_F(Connected, ACommandThatFailsComesBackAsAnException) {
   ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
-  app->activeDocument = ComPtr<IDispatch>(FakeDispatch::create()->dispatch());
+  app->activeDocument = ComPtr<IDispatch>(FakeDispatch::make()->dispatch());
   app->outputFailure = Error(1234, u"FakeIDE", u"output window closed");
 
   const auto scrivlet = invoke(app->commands.get(), L"Scrivlet", DISPATCH_METHOD);
@@ -413,7 +519,7 @@ TEST_F(Connected, CommandsHoldsTheApplicationAndTheDebugger) {
   EXPECT_EQ(identity(V_DISPATCH(&*application.value)).get(), identity(app->dispatch()).get());
   const auto debugger = invoke(app->commands.get(), L"m_debugger", DISPATCH_PROPERTYGET);
   ASSERT_EQ(debugger.result, S_OK);
-  EXPECT_EQ(identity(V_DISPATCH(&*debugger.value)).get(), identity(app->debugger->dispatch()).get());
+  EXPECT_EQ(identity(V_DISPATCH(&*debugger.value)).get(), identity(V_DISPATCH(app->debugger.get())).get());
 }
 
 TEST_F(Connected, AssigningTheApplicationMovesTheSubscription) {
@@ -425,7 +531,7 @@ TEST_F(Connected, AssigningTheApplicationMovesTheSubscription) {
   const auto nothing = invoke(app->commands.get(), L"m_app", DISPATCH_PROPERTYGET);
   EXPECT_EQ(V_DISPATCH(&*nothing.value), nullptr);
 
-  auto other = FakeApplication::create(folder.path());
+  auto other = FakeApplication::make(folder.path());
   EXPECT_EQ(invoke(app->commands.get(), L"m_app", DISPATCH_PROPERTYPUTREF, {Variant::dispatch(other->dispatch()).get()})
                 .result,
             S_OK);
@@ -435,30 +541,59 @@ TEST_F(Connected, AssigningTheApplicationMovesTheSubscription) {
   EXPECT_EQ(other->sinkCount(), 0u);
 }
 
-TEST_F(Connected, ShutdownSavesTheTagSetAndOtherEventsDoNothing) {
-  ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
-  writeBytes(folder.file(L"ScrivletINI.xml"), "<Tags/>");
-  EXPECT_EQ(app->fire(kBeforeBuildStart), S_OK);
-  EXPECT_EQ(app->fire(2), S_OK) << "an event Scrivlet does not handle";
-  EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), "<Tags/>");
+// How an IDE may fire an event into the advised sinks: by dispatch id through Invoke, or
+// through the event's vtable slot.
+struct FiringPath {
+  const char* name;
+  HRESULT (*fire)(FakeApplication& app, DISPID event);
+};
 
-  EXPECT_EQ(app->fire(kBeforeApplicationShutDown), S_OK);
-  EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), kSixTags);
-  EXPECT_EQ(folder.folderEntries(), L"ScrivletINI.xml") << "no file left beside it";
+const FiringPath kFiringPaths[] = {
+    {"through Invoke", [](FakeApplication& app, DISPID event) { return app.fire(event); }},
+    {"through the vtable", [](FakeApplication& app, DISPID event) { return app.fireThroughVtable(event); }},
+};
+
+TEST_F(Connected, ShutdownSavesTheTagSetAndOtherEventsDoNothing) {
+  for (const auto& path : kFiringPaths) {
+    SCOPED_TRACE(path.name);
+    ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
+    writeBytes(folder.file(L"ScrivletINI.xml"), "<Tags/>");
+    EXPECT_EQ(path.fire(*app, kBeforeBuildStart), S_OK);
+    EXPECT_EQ(path.fire(*app, 2), S_OK) << "an event Scrivlet does not handle";
+    EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), "<Tags/>");
+
+    EXPECT_EQ(path.fire(*app, kBeforeApplicationShutDown), S_OK);
+    EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), kSixTags);
+    EXPECT_EQ(folder.folderEntries(), L"ScrivletINI.xml") << "no file left beside it";
+    ASSERT_EQ(addin->OnDisconnection(VARIANT_TRUE), S_OK);
+    connected = false;
+  }
 }
+
+TEST_F(Connected, TheSinkSupportsErrorInfoForTheEventsAlone) {
+  ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
+  ASSERT_EQ(app->sinkCount(), 1u);
+  auto support = app->sink(0).query<ISupportErrorInfo>(IID_ISupportErrorInfo);
+  ASSERT_TRUE(support);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(DIID_ApplicationEvents), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IDispatch), S_FALSE);
+  EXPECT_EQ(identity(support.get()).get(), identity(app->sink(0).get()).get()) << "one object";
+}
+
+const struct {
+  const char* name;
+  Error failure;
+  WORD code;
+  SCODE scode;
+  HRESULT vtable;
+} kHandlerFailures[] = {
+    {"a numbered error", Error(1234, u"FakeIDE", u"output window closed"), 1234, 0, static_cast<HRESULT>(0x800A04D2)},
+    {"an HRESULT", Error(E_ACCESSDENIED, u"FakeIDE", u"denied"), 0, E_ACCESSDENIED, E_ACCESSDENIED},
+};
 
 TEST_F(Connected, AFailingEventHandlerComesBackAsAnException) {
   ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
-  const struct {
-    const char* name;
-    Error failure;
-    WORD code;
-    SCODE scode;
-  } rows[] = {
-      {"a numbered error", Error(1234, u"FakeIDE", u"output window closed"), 1234, 0},
-      {"an HRESULT", Error(E_ACCESSDENIED, u"FakeIDE", u"denied"), 0, E_ACCESSDENIED},
-  };
-  for (const auto& row : rows) {
+  for (const auto& row : kHandlerFailures) {
     SCOPED_TRACE(row.name);
     app->outputFailure = row.failure;
     EXCEPINFO exception{};
@@ -470,6 +605,19 @@ TEST_F(Connected, AFailingEventHandlerComesBackAsAnException) {
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);
+  }
+  app->outputFailure.reset();
+}
+
+TEST_F(Connected, AFailingEventHandlerThroughTheVtableComesBackWithErrorInfo) {
+  ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
+  for (const auto& row : kHandlerFailures) {
+    SCOPED_TRACE(row.name);
+    app->outputFailure = row.failure;
+    const auto raised = lastError(app->fireThroughVtable(kBeforeApplicationShutDown));
+    EXPECT_EQ(raised.result, row.vtable);
+    EXPECT_EQ(raised.source, toUtf8(row.failure.source()));
+    EXPECT_EQ(raised.description, toUtf8(row.failure.description()));
   }
   app->outputFailure.reset();
 }

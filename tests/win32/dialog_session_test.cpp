@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "addin/mglobal.h"
-#include "platform/win32/bstr.h"
+#include "platform/win32/com/bstr.h"
 #include "platform/win32/dialog/screen_twips.h"
 #include "platform/win32/dialog/win32_dialog_view.h"
 #include "platform/win32/win32_message_box.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/win32/bstr.h"
+#include "platform/win32/com/bstr.h"
 #include "platform/win32/dialog/win32_dialog_view.h"
 
 namespace scrivlet::win32::testing {

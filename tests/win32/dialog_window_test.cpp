@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/error.h"
-#include "platform/win32/bstr.h"
+#include "platform/win32/com/bstr.h"
 #include "platform/win32/dialog/screen_twips.h"
 #include "platform/win32/dialog/win32_dialog_view.h"
 #include "tags/dlg_custom_tags_layout.h"

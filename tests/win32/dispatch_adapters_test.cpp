@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "core/error.h"
-#include "platform/win32/bstr.h"
-#include "platform/win32/com_error.h"
-#include "platform/win32/dispatch_caller.h"
+#include "platform/win32/com/bstr.h"
+#include "platform/win32/com/com_error.h"
+#include "platform/win32/com/com_object.h"
+#include "platform/win32/com/dispatch_caller.h"
 #include "platform/win32/dispatch_document.h"
 #include "platform/win32/dispatch_selection.h"
 #include "platform/win32/runtime_errors.h"
+#include "platform/win32/server_identity.h"
 #include "tests/win32/fake_host.h"
 
 namespace scrivlet::win32::testing {
@@ -103,17 +105,54 @@ TEST(RuntimeErrors, AnErrorWithoutTextGetsTheRuntimesText) {
   }
 }
 
+// An object that reports its failures through IErrorInfo, as the DLL's DSAddin does.
+class ErrorReporter final : public ComObject<ErrorReporter, ISupportErrorInfo> {
+ public:
+  static constexpr InterfaceEntry<ErrorReporter> kInterfaces[] = {
+      answer<ISupportErrorInfo>(IID_IUnknown),
+      answer<ISupportErrorInfo>(IID_ISupportErrorInfo),
+  };
+
+  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override {
+    return IsEqualIID(iid, IID_IDSAddIn) ? S_OK : S_FALSE;
+  }
+};
+
+TEST(VtableError, RebuildsTheNumberSourceAndDescriptionTheObjectReported) {
+  const auto addin = ErrorReporter::make();
+  struct Row {
+    const char* what;
+    Error reported;
+    std::int32_t number;
+  };
+  const Row rows[] = {
+      {"a component error: its code", Error(6, u"Scrivlet", u"Overflow"), 6},
+      {"an HRESULT: itself", Error(-2147024891, u"Scrivlet", u"Access is denied."), -2147024891},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const HRESULT failure = reportError(row.reported, IID_IDSAddIn);
+    const auto error = errorFromVtable(addin.get(), IID_IDSAddIn, failure);
+    EXPECT_EQ(error.number(), row.number);
+    EXPECT_EQ(error.source(), u"Scrivlet");
+    EXPECT_EQ(error.description(), row.reported.description());
+  }
+  reportError(Error(6, u"Scrivlet", u"Overflow"), IID_IDSAddIn);
+  const auto unsupported = errorFromVtable(addin.get(), IID_IDispatch, 0x800A0006);
+  EXPECT_EQ(unsupported.number(), 6);
+  EXPECT_NE(unsupported.description(), u"Overflow");  // not the object's word for another interface
+}
+
 class Dispatch : public ::testing::Test {
  protected:
-  ComPtr<FakeDispatch> object = FakeDispatch::create();
+  ComPtr<FakeDispatch> object = FakeDispatch::make();
 };
 
 TEST_F(Dispatch, ArgumentsArriveInTheirOrder) {
   std::vector<String> seen;
-  object->member(L"f", DISPATCH_METHOD, [&](auto& arguments, VARIANT* result) {
-    for (auto* argument : arguments) seen.push_back(asString(*argument));
-    V_VT(result) = VT_I4;
-    V_I4(result) = 42;
+  object->member(L"f", DISPATCH_METHOD, [&](DispatchCall& call) {
+    for (std::size_t i = 0; i < call.argumentCount(); ++i) seen.push_back(asString(call.argument(i)));
+    call.returnInt32(42);
   });
   DispatchCaller caller{ComPtr<IDispatch>(object->dispatch())};
   const auto result = caller.call(L"f", {Variant::text(u"a").get(), Variant::int32(2).get(), Variant::boolean(true).get()});
@@ -122,9 +161,9 @@ TEST_F(Dispatch, ArgumentsArriveInTheirOrder) {
 }
 
 TEST_F(Dispatch, ErrorsOfTheCalleeComeBackAsItRaisedThem) {
-  object->member(L"f", DISPATCH_METHOD, [](auto&, VARIANT*) { throw Error(1234, u"FakeIDE", u"output window closed"); });
-  object->member(L"g", DISPATCH_METHOD, [](auto&, VARIANT*) { throw Error(E_ACCESSDENIED, u"FakeIDE", u"denied"); });
-  object->member(L"h", DISPATCH_METHOD, [](auto&, VARIANT*) {
+  object->member(L"f", DISPATCH_METHOD, [](DispatchCall&) { throw Error(1234, u"FakeIDE", u"output window closed"); });
+  object->member(L"g", DISPATCH_METHOD, [](DispatchCall&) { throw Error(E_ACCESSDENIED, u"FakeIDE", u"denied"); });
+  object->member(L"h", DISPATCH_METHOD, [](DispatchCall&) {
     throw Error(static_cast<std::int32_t>(0x800A0046), u"Runtime", u"Permission denied");
   });
   DispatchCaller caller{ComPtr<IDispatch>(object->dispatch())};
@@ -146,10 +185,7 @@ TEST_F(Dispatch, ErrorsOfTheCalleeComeBackAsItRaisedThem) {
 }
 
 TEST_F(Dispatch, FailuresWithoutExceptionAreTheSystemsErrors) {
-  object->member(L"text", DISPATCH_PROPERTYGET, [](auto&, VARIANT* result) {
-    V_VT(result) = VT_BSTR;
-    V_BSTR(result) = SysAllocString(L"not a number");
-  });
+  object->member(L"text", DISPATCH_PROPERTYGET, [](DispatchCall& call) { call.returnText(u"not a number"); });
   DispatchCaller caller{ComPtr<IDispatch>(object->dispatch())};
   const struct {
     const char* name;
@@ -173,37 +209,34 @@ TEST_F(Dispatch, FailuresWithoutExceptionAreTheSystemsErrors) {
 TEST_F(Dispatch, SelectionIsReachedByName) {
   String text = u"old";
   std::int16_t lines = 0;
-  object->member(L"Text", DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, [&](auto& arguments, VARIANT* result) {
-    if (arguments.empty()) {
-      V_VT(result) = VT_BSTR;
-      V_BSTR(result) = Bstr(text).detach();
+  object->member(L"Text", DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, [&](DispatchCall& call) {
+    if (call.isPut()) {
+      text = asString(call.argument(0));
     } else {
-      text = asString(*arguments[0]);
+      call.returnText(text);
     }
   });
-  object->member(L"CurrentLine", DISPATCH_PROPERTYGET, [](auto&, VARIANT* result) {
-    V_VT(result) = VT_I2;
-    V_I2(result) = 12;
+  object->member(L"CurrentLine", DISPATCH_PROPERTYGET, [](DispatchCall& call) {
+    V_VT(&call.result()) = VT_I2;
+    V_I2(&call.result()) = 12;
   });
-  object->member(L"LineUp", DISPATCH_METHOD, [&](auto& arguments, VARIANT*) {
-    EXPECT_EQ(V_VT(arguments[0]), VT_I4);
-    EXPECT_EQ(V_I4(arguments[0]), 1) << "extend";
-    ASSERT_EQ(V_VT(arguments[1]), VT_I2 | VT_BYREF);
-    lines = *V_I2REF(arguments[1]);
-    *V_I2REF(arguments[1]) = 5;
+  object->member(L"LineUp", DISPATCH_METHOD, [&](DispatchCall& call) {
+    EXPECT_EQ(V_VT(&call.argument(0)), VT_I4);
+    EXPECT_EQ(V_I4(&call.argument(0)), 1) << "extend";
+    ASSERT_EQ(V_VT(&call.argument(1)), VT_I2 | VT_BYREF);
+    lines = *V_I2REF(&call.argument(1));
+    *V_I2REF(&call.argument(1)) = 5;
   });
-  object->member(L"GoToLine", DISPATCH_METHOD, [&](auto& arguments, VARIANT*) {
-    ASSERT_EQ(V_VT(arguments[0]), VT_I2 | VT_BYREF);
-    lines = *V_I2REF(arguments[0]);
+  object->member(L"GoToLine", DISPATCH_METHOD, [&](DispatchCall& call) {
+    ASSERT_EQ(V_VT(&call.argument(0)), VT_I2 | VT_BYREF);
+    lines = *V_I2REF(&call.argument(0));
   });
   for (const wchar_t* name : {L"SelectLine", L"Cancel", L"Delete", L"CharRight", L"SmartFormat", L"EndOfLine"}) {
-    object->member(name, DISPATCH_METHOD, [](auto& arguments, VARIANT*) { EXPECT_TRUE(arguments.empty()); });
+    object->member(name, DISPATCH_METHOD, [](DispatchCall& call) { EXPECT_EQ(call.argumentCount(), 0u); });
   }
-  auto document = FakeDispatch::create();
-  document->member(L"Selection", DISPATCH_PROPERTYGET, [&](auto&, VARIANT* result) {
-    V_VT(result) = VT_DISPATCH;
-    V_DISPATCH(result) = ComPtr<IDispatch>(object->dispatch()).detach();
-  });
+  auto document = FakeDispatch::make();
+  document->member(L"Selection", DISPATCH_PROPERTYGET,
+                   [&](DispatchCall& call) { call.returnDispatch(object->dispatch()); });
 
   auto selection = DispatchDocument(ComPtr<IDispatch>(document->dispatch())).Selection();
   EXPECT_EQ(selection->Text(), u"old");
@@ -229,10 +262,7 @@ TEST_F(Dispatch, SelectionIsReachedByName) {
 }
 
 TEST_F(Dispatch, ADocumentWithoutSelectionFailsOnUse) {
-  object->member(L"Selection", DISPATCH_PROPERTYGET, [](auto&, VARIANT* result) {
-    V_VT(result) = VT_DISPATCH;
-    V_DISPATCH(result) = nullptr;
-  });
+  object->member(L"Selection", DISPATCH_PROPERTYGET, [](DispatchCall& call) { call.returnDispatch(nullptr); });
   auto selection = DispatchDocument(ComPtr<IDispatch>(object->dispatch())).Selection();
   EXPECT_EQ(caught([&] { selection->SelectLine(); }).number, 91);
 }

@@ -2,82 +2,97 @@
 // A small in-process stand-in for the IDE's objects, for tests that drive Scrivlet.dll
 // through COM: IDispatch objects whose members are a table of handlers, the application
 // with its connection point for ApplicationEvents, and a record of the calls made.
-//   auto app = FakeApplication::create(folder);
+//   auto app = FakeApplication::make(folder);
 //   addin->OnConnection(app->dispatch(), VARIANT_TRUE, 7, &ok);
 //   app->calls  == {"get Debugger", "SetAddInInfo", "AddCommand Scrivlet", ...}
 //   app->fire(3)                      // BeforeApplicationShutDown to every advised sink
+//   app->fireThroughVtable(3)         // the same through the slot of dispatch id 3
 
 #include <windows.h>
 
 #include <ole2.h>
 #include <ocidl.h>
 
+#include <deque>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/error.h"
-#include "platform/win32/com_ptr.h"
-#include "platform/win32/variant.h"
+#include "platform/win32/com/com_object.h"
+#include "platform/win32/com/com_ptr.h"
+#include "platform/win32/com/table_dispatch.h"
+#include "platform/win32/com/variant.h"
 
 namespace scrivlet::win32::testing {
 
-// Arguments in their natural order; the handler fills the result or throws Error, which
-// the caller receives as DISP_E_EXCEPTION with EXCEPINFO.
-using FakeMember = std::function<void(std::vector<VARIANT*>& arguments, VARIANT* result)>;
+// The handler reads the arguments (call.argument(0) is the first) and fills call.result(),
+// or throws Error, which the caller receives as DISP_E_EXCEPTION with EXCEPINFO.
+using FakeMember = std::function<void(DispatchCall& call)>;
 
-class FakeDispatch : public IDispatch {
+// The members of a fake object, added as a test needs them (dispatch id = position + 1),
+// and the calls made on them.
+class FakeMembers : public TableDispatch<> {
  public:
-  static ComPtr<FakeDispatch> create();
-
   // Members answer the flags they are given for: DISPATCH_PROPERTYGET, _PUT, _METHOD.
   void member(const std::wstring& name, WORD flags, FakeMember handler);
   IDispatch* dispatch() { return this; }
   std::vector<std::string> calls;  // "get Text", "put Text", "call SelectLine", ...
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override;
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override;
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* parameters,
-                                   VARIANT* result, EXCEPINFO* exception, UINT*) override;
-
  protected:
-  FakeDispatch() = default;
-  virtual ~FakeDispatch() = default;
+  FakeMembers() = default;
+  ~FakeMembers() = default;
 
  private:
+  DispatchMembers members() const override { return {table_.data(), table_.size()}; }
+  void invoke(DispatchCall& call) override;
+
   struct Entry {
     std::wstring name;
-    WORD flags;
     FakeMember handler;
   };
-  LONG ref_ = 1;
-  std::vector<Entry> members_;  // dispatch id = position + 1
+  std::deque<Entry> entries_;  // where the table's names live
+  std::vector<DispatchMember> table_;
 };
 
-class FakeApplication final : public FakeDispatch, public IConnectionPointContainer, public IConnectionPoint {
+class FakeDispatch final : public ComObject<FakeDispatch, FakeMembers> {
  public:
-  static ComPtr<FakeApplication> create(const std::wstring& path);
+  static constexpr InterfaceEntry<FakeDispatch> kInterfaces[] = {
+      answer<IDispatch>(IID_IUnknown),
+      answer<IDispatch>(IID_IDispatch),
+  };
+};
+
+class FakeApplication final
+    : public ComObject<FakeApplication, FakeMembers, IConnectionPointContainer, IConnectionPoint> {
+ public:
+  static constexpr InterfaceEntry<FakeApplication> kInterfaces[] = {
+      answer<IDispatch>(IID_IUnknown),
+      answer<IDispatch>(IID_IDispatch),
+      answer<IConnectionPointContainer>(IID_IConnectionPointContainer),
+  };
+
+  explicit FakeApplication(const std::wstring& path);
 
   ComPtr<IDispatch> activeDocument;                 // ActiveDocument; none when empty
-  ComPtr<FakeDispatch> debugger = FakeDispatch::create();
+  Variant debugger = Variant::dispatch(FakeDispatch::make()->dispatch());  // what Debugger returns
+  Variant addCommandResult = Variant::boolean(true);  // what AddCommand returns
+  std::optional<Error> addCommandFailure;           // thrown by AddCommand when set
   ComPtr<IDispatch> commands;                       // what SetAddInInfo was given
   LONG addInInfoHandle = 0;
   std::vector<std::wstring> output;                 // PrintToOutputWindow lines
   std::optional<Error> outputFailure;               // thrown by PrintToOutputWindow when set
 
   std::size_t sinkCount() const { return sinks_.size(); }
+  ComPtr<IDispatch> sink(std::size_t index) const { return std::next(sinks_.begin(), index)->second; }
   // Invokes `id` on every advised sink; the first failure with its EXCEPINFO.
   HRESULT fire(DISPID id, EXCEPINFO* exception = nullptr);
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override { return FakeDispatch::AddRef(); }
-  ULONG STDMETHODCALLTYPE Release() override { return FakeDispatch::Release(); }
+  // Calls the vtable slot of dispatch id `id` (the slots follow IDispatch's, in dispatch-id
+  // order) on every advised sink; the first failure.
+  HRESULT fireThroughVtable(DISPID id);
 
   HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** points) override;
   HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
@@ -89,9 +104,6 @@ class FakeApplication final : public FakeDispatch, public IConnectionPointContai
   HRESULT STDMETHODCALLTYPE EnumConnections(IEnumConnections** connections) override;
 
  private:
-  explicit FakeApplication(const std::wstring& path);
-  ~FakeApplication() override = default;
-
   std::map<DWORD, ComPtr<IDispatch>> sinks_;
   DWORD nextCookie_ = 1;
 };

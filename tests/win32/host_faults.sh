@@ -72,7 +72,7 @@ case "$1" in
     mkdir -p "$(dirname "$(tag_file "$work/linux/c")")" "$(dirname "$(tag_file "$wine_c")")"
     session document doc.cpp --line 1
     both_alike doc.cpp
-    status_is 0
+    status_is 3  # nothing typed
     err_in_order "$box"
     trace_has "Method: save()     Message: tag file not loaded whole, keeping it"
     [ ! -e "$(tag_file "$work/linux/c")" ] || fail "the shutdown made a tag file"
@@ -110,7 +110,7 @@ case "$1" in
       put_tag_file "$work/$row.xml"
       session document doc.cpp --line 1
       both_alike doc.cpp
-      status_is 0
+      status_is 3  # nothing typed
       err_in_order "$box"
       trace_has "Method: save()     Message: tag file not loaded whole, keeping it"
       tag_file_kept "$work/$row.xml" "$row"
@@ -184,7 +184,7 @@ studio: session.txt:3: BeforeApplicationShutDown failed: error 70 from Scrivlet:
     run_limit=60
     session document doc.cpp --line 1
     both_alike doc.cpp
-    status_is 0
+    status_is 3  # nothing typed
     err_lacks "Message box"
     err_has "Method: initTags()     Message: Error: Overflow"
     tag_file_kept "$work/tags.xml" "200,000 tags"
@@ -204,7 +204,7 @@ studio: session.txt:3: BeforeApplicationShutDown failed: error 70 from Scrivlet:
       session document doc.cpp --line 1
       outputs_alike
       same "$work/linux/doc.cpp" "$work/wine/doc.cpp" "documents doc.cpp"
-      status_is 0
+      status_is 3  # nothing typed
       err_in_order "$box"
       trace_has "Method: save()     Message: tag file not loaded whole, keeping it"
       for c in "$work/linux/c" "$wine_c"; do

@@ -17,15 +17,17 @@
 #include "core/error.h"
 #include "platform/standin/standin_application.h"
 #include "platform/standin/text_editor.h"
-#include "platform/win32/bstr.h"
-#include "platform/win32/com_error.h"
-#include "platform/win32/dispatch_caller.h"
-#include "resources/scrivlet.h"
+#include "platform/win32/com/bstr.h"
+#include "platform/win32/com/com_error.h"
+#include "platform/win32/com/com_object.h"
+#include "platform/win32/com/dispatch_caller.h"
+#include "platform/win32/com/table_dispatch.h"
+#include "platform/win32/server_identity.h"
 #include "studio/host_error.h"
 #include "studio/win32/host_application.h"
 #include "studio/win32/host_selection.h"
 #include "studio/win32/system_drive_c.h"
-#include "studio/win32/vtable_error.h"
+#include "tests/win32/fake_host.h"
 
 namespace scrivlet::studio {
 namespace {
@@ -84,7 +86,7 @@ class HostSelectionTest : public ::testing::Test {
  protected:
   std::shared_ptr<standin::TextEditor> editor =
       standin::TextEditor::fromBytes("int a;\r\nbool func(int nF, int nS);\r\nint b;\r\n");
-  ComPtr<IDispatch> selection = HostSelection::create(editor);
+  ComPtr<IDispatch> selection{HostSelection::make(editor).get()};
   DispatchCaller caller{selection};
 };
 
@@ -199,7 +201,7 @@ struct FailingSelection : ITextSelection {
 };
 
 TEST(HostSelectionErrors, AMembersErrorGoesBackAsTheExceptionItDescribes) {
-  DispatchCaller caller(HostSelection::create(std::make_shared<FailingSelection>()));
+  DispatchCaller caller(ComPtr<IDispatch>(HostSelection::make(std::make_shared<FailingSelection>()).get()));
   try {
     caller.call(L"SelectLine");
     FAIL() << "no error";
@@ -219,53 +221,44 @@ TEST(HostSelectionErrors, AMembersErrorGoesBackAsTheExceptionItDescribes) {
 
 // An event sink as the add-in advises it: answers the events' interface and IDispatch,
 // records each event, and fails the one it is told to.
-class RecordingSink final : public IDispatch {
+class RecordingSink final : public win32::ComObject<RecordingSink, win32::TableDispatch<>> {
  public:
+  static constexpr win32::InterfaceEntry<RecordingSink> kInterfaces[] = {
+      answer<IDispatch>(IID_IUnknown),
+      answer<IDispatch>(IID_IDispatch),
+      answer<IDispatch>(DIID_ApplicationEvents),
+  };
+
   std::vector<DISPID> events;
   DISPID failing = DISPID_UNKNOWN;
-  bool answersEvents = true;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    *object = nullptr;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-        (answersEvents && IsEqualIID(iid, DIID_ApplicationEvents))) {
-      *object = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // lives on the stack
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-    return DISP_E_UNKNOWNNAME;
-  }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* parameters,
-                                   VARIANT*, EXCEPINFO* exception, UINT*) override {
-    EXPECT_EQ(flags, DISPATCH_METHOD);
-    EXPECT_EQ(parameters->cArgs, 0u);
-    events.push_back(member);
-    if (member != failing) return S_OK;
-    win32::fillExcepInfo(*exception, Error(70, u"Scrivlet", u"Permission denied"));
-    return DISP_E_EXCEPTION;
-  }
-  ULONG refs() const { return refs_; }
 
  private:
-  ULONG refs_ = 0;
+  win32::DispatchMembers members() const override { return kEvents; }
+  void invoke(win32::DispatchCall& call) override {
+    EXPECT_EQ(call.kind(), DISPATCH_METHOD);
+    EXPECT_EQ(call.argumentCount(), 0u);
+    events.push_back(call.id());
+    if (call.id() == failing) throw Error(70, u"Scrivlet", u"Permission denied");
+  }
+
+  static constexpr win32::DispatchMember kEvents[] = {
+      {L"BeforeBuildStart", win32::kBeforeBuildStart, win32::kMethod},
+      {L"BeforeApplicationShutDown", win32::kBeforeApplicationShutDown, win32::kMethod},
+  };
 };
+
+// The references held to `object`, the caller's own included.
+ULONG references(IUnknown* object) {
+  object->AddRef();
+  return object->Release();
+}
 
 class HostApplicationTest : public ::testing::Test {
  protected:
   std::ostringstream outputWindow;
   std::shared_ptr<standin::StandinApplication> standinApp =
       std::make_shared<standin::StandinApplication>(u"C:\\IDE\\Bin", outputWindow);
-  ComPtr<HostApplication> application = HostApplication::create(standinApp);
+  ComPtr<HostApplication> application = HostApplication::make(standinApp);
   DispatchCaller caller{ComPtr<IDispatch>(static_cast<IDispatch*>(application.get()))};
 
   ComPtr<IConnectionPoint> eventsPoint() {
@@ -296,10 +289,10 @@ TEST_F(HostApplicationTest, AnswersWhatTheAddInAsksOfTheIde) {
 }
 
 TEST_F(HostApplicationTest, KeepsTheCommandsObjectAndTheCommandsOfTheAddIn) {
-  RecordingSink commands;
-  caller.call(L"SetAddInInfo", {Variant::int32(0x10000000).get(), Variant::dispatch(&commands).get(),
+  const auto commands = RecordingSink::make();
+  caller.call(L"SetAddInInfo", {Variant::int32(0x10000000).get(), Variant::dispatch(commands.get()).get(),
                                 Variant::int32(1).get(), Variant::int32(2).get(), Variant::int32(7).get()});
-  EXPECT_EQ(application->addInInfo(), static_cast<IDispatch*>(&commands));
+  EXPECT_EQ(application->addInInfo(), static_cast<IDispatch*>(commands.get()));
   EXPECT_TRUE(win32::asBool(*caller.call(
       L"AddCommand", {Variant::text(u"Scrivlet\nScrivlet Util\nScrivlet Util\nScrivlet Util").get(),
                       Variant::text(u"Scrivlet").get(), Variant::int32(0).get(), Variant::int32(7).get()})));
@@ -309,7 +302,7 @@ TEST_F(HostApplicationTest, KeepsTheCommandsObjectAndTheCommandsOfTheAddIn) {
   EXPECT_THAT(standinApp->commandBarButtons(), ElementsAre(u"Scrivlet"));
   application->removeAddIn();
   EXPECT_EQ(application->addInInfo(), nullptr);
-  EXPECT_EQ(commands.refs(), 0u);
+  EXPECT_EQ(references(commands.get()), 1u) << "the test's own reference alone";
 }
 
 TEST_F(HostApplicationTest, DeliversTheEventsToAnAdvisedSinkUntilItIsUnadvised) {
@@ -319,27 +312,27 @@ TEST_F(HostApplicationTest, DeliversTheEventsToAnAdvisedSinkUntilItIsUnadvised) 
   EXPECT_EQ(point->GetConnectionInterface(&iid), S_OK);
   EXPECT_TRUE(IsEqualIID(iid, DIID_ApplicationEvents));
 
-  RecordingSink sink;
+  const auto sink = RecordingSink::make();
   DWORD cookie = 0;
-  ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+  ASSERT_EQ(point->Advise(static_cast<IDispatch*>(sink.get()), &cookie), S_OK);
   EXPECT_NE(cookie, 0u);
   standinApp->fireBeforeBuildStart();
   standinApp->fireBeforeApplicationShutDown();
-  EXPECT_THAT(sink.events, ElementsAre(1, 3));
+  EXPECT_THAT(sink->events, ElementsAre(1, 3));
 
   EXPECT_EQ(point->Unadvise(cookie), S_OK);
   standinApp->fireBeforeApplicationShutDown();
-  EXPECT_THAT(sink.events, ElementsAre(1, 3));
-  EXPECT_EQ(sink.refs(), 0u);
+  EXPECT_THAT(sink->events, ElementsAre(1, 3));
+  EXPECT_EQ(references(sink.get()), 1u) << "the test's own reference alone";
   EXPECT_EQ(point->Unadvise(cookie), CONNECT_E_NOCONNECTION);
 }
 
 TEST_F(HostApplicationTest, ASinksFailureReachesTheIdeAsItsError) {
   const auto point = eventsPoint();
-  RecordingSink sink;
-  sink.failing = 3;
+  const auto sink = RecordingSink::make();
+  sink->failing = 3;
   DWORD cookie = 0;
-  ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+  ASSERT_EQ(point->Advise(static_cast<IDispatch*>(sink.get()), &cookie), S_OK);
   try {
     standinApp->fireBeforeApplicationShutDown();
     FAIL() << "no error";
@@ -358,13 +351,13 @@ TEST_F(HostApplicationTest, RefusesWhatIsNoSinkOfItsEvents) {
   EXPECT_EQ(container->FindConnectionPoint(IID_IDispatch, other.put()), CONNECT_E_NOCONNECTION);
   EXPECT_FALSE(other);
 
-  RecordingSink stranger;
-  stranger.answersEvents = false;
+  const auto stranger = win32::testing::FakeDispatch::make();  // IDispatch, not the events'
+  stranger->member(L"BeforeApplicationShutDown", DISPATCH_METHOD, [](win32::DispatchCall&) {});
   DWORD cookie = 5;
-  EXPECT_EQ(eventsPoint()->Advise(&stranger, &cookie), CONNECT_E_CANNOTCONNECT);
+  EXPECT_EQ(eventsPoint()->Advise(stranger->dispatch(), &cookie), CONNECT_E_CANNOTCONNECT);
   EXPECT_EQ(cookie, 0u);
   standinApp->fireBeforeApplicationShutDown();
-  EXPECT_TRUE(stranger.events.empty());
+  EXPECT_TRUE(stranger->calls.empty());
 }
 
 TEST_F(HostApplicationTest, TheConnectionPointKeepsItsApplication) {
@@ -373,47 +366,6 @@ TEST_F(HostApplicationTest, TheConnectionPointKeepsItsApplication) {
   ASSERT_EQ(point->GetConnectionPointContainer(container.put()), S_OK);
   EXPECT_EQ(static_cast<void*>(container.get()),
             static_cast<void*>(static_cast<IConnectionPointContainer*>(application.get())));
-}
-
-// An object that reports its failures through IErrorInfo, as the DLL's DSAddin does.
-class ErrorReporter final : public ISupportErrorInfo {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    *object = nullptr;
-    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_ISupportErrorInfo)) return E_NOINTERFACE;
-    *object = this;
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override {
-    return IsEqualIID(iid, IID_IDSAddIn) ? S_OK : S_FALSE;
-  }
-};
-
-TEST(VtableError, RebuildsTheNumberSourceAndDescriptionTheObjectReported) {
-  ErrorReporter addin;
-  struct Row {
-    const char* what;
-    Error reported;
-    std::int32_t number;
-  };
-  const Row rows[] = {
-      {"a component error: its code", Error(6, u"Scrivlet", u"Overflow"), 6},
-      {"an HRESULT: itself", Error(-2147024891, u"Scrivlet", u"Access is denied."), -2147024891},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.what);
-    const HRESULT failure = win32::reportError(row.reported, IID_IDSAddIn);
-    const auto error = errorFromVtable(&addin, IID_IDSAddIn, failure);
-    EXPECT_EQ(error.number(), row.number);
-    EXPECT_EQ(error.source(), u"Scrivlet");
-    EXPECT_EQ(error.description(), row.reported.description());
-  }
-  win32::reportError(Error(6, u"Scrivlet", u"Overflow"), IID_IDSAddIn);
-  const auto unsupported = errorFromVtable(&addin, IID_IDispatch, 0x800A0006);
-  EXPECT_EQ(unsupported.number(), 6);
-  EXPECT_NE(unsupported.description(), u"Overflow");  // not the object's word for another interface
 }
 
 TEST(SystemDriveC, TakesTheRootOfDriveCAndNothingElse) {

@@ -1,7 +1,7 @@
 # Shared by the Wine session tests (host_sessions.sh, host_faults.sh), sourced after
 # `set -euo pipefail`: the two hosts' folders, one session through each, and the checks on
 # what they left behind.
-: "${STUDIO:?}" "${STUDIO_EXE:?}" "${WINEPREFIX:?}" "${EXAMPLES:?}"
+: "${STUDIO:?}" "${STUDIO_EXE:?}" "${WINEPREFIX:?}" "${EXAMPLES:?}" "${FILES:?}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 ide_path='C:\Scrivlet host tests\Bin'
@@ -26,17 +26,18 @@ fresh() {
 }
 
 # session ARGS...: runs one command line in each host, from its working folder, each
-# bounded by run_limit seconds (a run that outlasts it ends with status 124).
+# bounded by run_limit seconds (a run that outlasts it ends with status 124). Both hosts
+# read the file $session_input as standard input (none when it is not set).
 run_limit=120
 session() {
-  local status
+  local status input=${session_input:-/dev/null}
   status=0
   (cd "$work/linux" && timeout "$run_limit" "$STUDIO" --drive-c "$work/linux/c" --ide-path "$ide_path" "$@" \
-    >"$work/linux.out" 2>"$work/linux.err") || status=$?
+    <"$input" >"$work/linux.out" 2>"$work/linux.err") || status=$?
   echo "$status" >"$work/linux.status"
   status=0
   (cd "$work/wine" && timeout "$run_limit" wine "$STUDIO_EXE" --ide-path "$ide_path" "$@" \
-    </dev/null >"$work/wine.out" 2>"$work/wine.err") || status=$?
+    <"$input" >"$work/wine.out" 2>"$work/wine.err") || status=$?
   echo "$status" >"$work/wine.status"
 }
 
@@ -74,6 +75,30 @@ trace_lacks() {
 }
 
 script() { printf '%s\n' "$@" >"$work/session.txt"; }
+
+# only_the_header_added ORIGINAL DOCUMENTED LINE: DOCUMENTED is ORIGINAL with lines put in
+# above line LINE, each starting with that line's indentation and ending in its break (the
+# break above when it has none), and not one other byte changed.
+only_the_header_added() {
+  python3 - "$@" <<'EOF'
+import re, sys
+original, documented = (open(name, "rb").read() for name in sys.argv[1:3])
+line = int(sys.argv[3])
+utf16 = original[:2] in (b"\xff\xfe", b"\xfe\xff")
+codec = "utf-16" if utf16 else "latin-1"  # latin-1: one character a byte, breaks as they are
+lines = lambda data: data.decode(codec).splitlines(keepends=True)
+before, after = lines(original), lines(documented)
+added = len(after) - len(before)
+signature = before[line - 1]
+indentation = re.match(r"[ \t]*", signature).group(0)
+brk = re.search(r"\r?\n$", signature) or re.search(r"\r?\n$", before[line - 2])
+ok = (added > 0 and after[:line - 1] + after[line - 1 + added:] == before and
+      after[line - 1 + added] == signature and
+      all(l.startswith(indentation) and l.endswith(brk.group(0)) and not l[len(indentation)].isspace()
+          for l in after[line - 1:line - 1 + added]))
+sys.exit(0 if ok else "header lines: %r" % after[line - 1:line - 1 + added])
+EOF
+}
 
 sample='bool func(int nF, int nS);'
 sample_header='// Method Description: 

@@ -5,9 +5,9 @@
 # must have done, so that two hosts that are wrong alike do not pass.
 #   host_sessions.sh CASE
 # Environment: STUDIO (native studio), STUDIO_EXE (studio.exe), WINEPREFIX (a prefix where
-# Scrivlet.dll is registered), EXAMPLES (the examples folder). Drive C of the Linux host is a
-# fresh folder; studio.exe works on the prefix's drive_c, whose trace file and IDE folder
-# each case removes first.
+# Scrivlet.dll is registered), EXAMPLES (the examples folder), FILES (tests/files: files
+# shaped like real code). Drive C of the Linux host is a fresh folder; studio.exe works on
+# the prefix's drive_c, whose trace file and IDE folder each case removes first.
 set -euo pipefail
 
 . "$(dirname "$0")/host_session_support.sh"
@@ -162,6 +162,103 @@ $sample" ] || fail "the sample is not documented as expected"
     session document doc.cpp --line 1
     both_alike doc.cpp
     grep -qxF '@param nF - N.A. ' "$work/wine/doc.cpp" || fail "the typed tag was not used"
+    ;;
+
+  document-files)
+    # Files shaped like real code (tests/files): each documented alike by both hosts, and
+    # the document is the original with the header's lines put in above the signature's
+    # line, each with that line's indentation and break.
+    for row in windows_1252_member.cpp:10 windows_1252_member.cpp:12 mixed_breaks.c:3 \
+               no_final_break.h:3 comment_names.cpp:4 utf16_member.cpp:4; do
+      file=${row%:*} line=${row#*:}
+      echo "row: $row"
+      fresh "$FILES/$file"
+      session -q document "$file" --line "$line"
+      both_alike "$file"
+      status_is 0
+      only_the_header_added "$FILES/$file" "$work/linux/$file" "$line" || fail "$row: not only the header added"
+    done
+    ;;
+
+  document-nothing-typed)
+    # Nothing typed: the file is not rewritten, the reason is the last line, status 3; as
+    # a filter the document comes out as it went in.
+    printf 'int a;\r\n// %s\r\n' "$sample" >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    touch -d '2001-01-01' "$work/linux/doc.cpp" "$work/wine/doc.cpp"
+    session document doc.cpp --line 2
+    both_alike doc.cpp
+    status_is 3
+    [ "$(tail -n 1 "$work/linux.err")" = "studio: no header typed at line 2: String is not a method, ignore request" ] ||
+      fail "not the reason as the last line"
+    for host in linux wine; do
+      [ "$(date -r "$work/$host/doc.cpp" +%Y)" = 2001 ] || fail "$host: the file was rewritten"
+    done
+    session_input=$work/doc.cpp session -q document - --line 2
+    both_alike
+    status_is 3
+    cmp -s "$work/doc.cpp" "$work/wine.out" || fail "the filter lost its input"
+    ;;
+
+  document-filter)
+    # "-" reads standard input and writes the document to standard output.
+    fresh
+    session_input=$FILES/windows_1252_member.cpp session -q document - --line 10
+    both_alike
+    status_is 0
+    [ ! -s "$work/linux.err" ] || fail "-q left lines on standard error"
+    only_the_header_added "$FILES/windows_1252_member.cpp" "$work/wine.out" 10 || fail "not only the header added"
+    ;;
+
+  document-refused)
+    # What the file's encoding cannot hold (a tag value typed into a Windows-1252 file), a
+    # read-only FILE, and a FIFO as FILE or as a script's write target: each refused at once,
+    # with the same words from both hosts, and the file as it was.
+    fresh "$FILES/windows_1252_member.cpp"
+    session -q customize --set 'Param=// 中'
+    status_is 0
+    session -q document windows_1252_member.cpp --line 12
+    both_alike windows_1252_member.cpp
+    status_is 2
+    err_has "studio: cannot write 'windows_1252_member.cpp': Windows-1252 cannot hold '中' (U+4E2D), typed at line 14"
+    cmp -s "$FILES/windows_1252_member.cpp" "$work/wine/windows_1252_member.cpp" || fail "the refused file changed"
+    printf '%s\n' "$sample" >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    chmod 444 "$work/linux/doc.cpp" "$work/wine/doc.cpp"
+    session -q document doc.cpp --line 1
+    both_alike doc.cpp
+    status_is 2
+    err_has "studio: cannot write 'doc.cpp': Permission denied"
+    chmod 644 "$work/linux/doc.cpp" "$work/wine/doc.cpp"
+    mkfifo "$work/linux/pipe.cpp" "$work/wine/pipe.cpp"
+    session -q document pipe.cpp --line 1
+    both_alike
+    status_is 2
+    err_has "studio: cannot read 'pipe.cpp': not a file"
+    script "connect" "open doc.cpp" "write pipe.cpp"
+    cp "$work/session.txt" "$work/linux/" && cp "$work/session.txt" "$work/wine/"
+    session -q run session.txt
+    both_alike
+    status_is 2
+    err_has "studio: session.txt:3: cannot write 'pipe.cpp': not a file"
+    ;;
+
+  document-link)
+    # A link keeps linking; its target is documented and keeps its mode.
+    printf '%s\n' "$sample" >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    for host in linux wine; do
+      chmod 640 "$work/$host/doc.cpp"
+      ln -s doc.cpp "$work/$host/link.cpp"
+    done
+    session -q document link.cpp --line 1
+    both_alike doc.cpp
+    status_is 0
+    for host in linux wine; do
+      [ -L "$work/$host/link.cpp" ] || fail "$host: the link was replaced"
+      [ "$(stat -c %a "$work/$host/doc.cpp")" = 640 ] || fail "$host: the mode changed"
+    done
+    grep -qF 'Parameter: nF - N.A. ' "$work/wine/doc.cpp" || fail "the link's target was not documented"
     ;;
 
   *)

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "core/error.h"
-#include "platform/win32/bstr.h"
+#include "platform/win32/com/bstr.h"
 #include "platform/win32/msxml_loomtree.h"
 
 int wmain(int argc, wchar_t** argv) {

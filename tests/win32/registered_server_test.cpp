@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win32/bstr.h"
-#include "platform/win32/com_ptr.h"
-#include "resources/scrivlet.h"
+#include "platform/win32/com/bstr.h"
+#include "platform/win32/com/com_ptr.h"
+#include "platform/win32/server_identity.h"
 #include "tests/win32/win32_test_support.h"
 
 namespace scrivlet::win32::testing {

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "resources/scrivlet.h"
+#include "platform/win32/server_identity.h"
 #include "tests/win32/win32_test_support.h"
 
 namespace scrivlet::win32::testing {

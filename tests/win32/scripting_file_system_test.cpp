@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/error.h"
-#include "platform/win32/bstr.h"
+#include "platform/win32/com/bstr.h"
 #include "tests/win32/win32_test_support.h"
 
 namespace scrivlet::win32::testing {

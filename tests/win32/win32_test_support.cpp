@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/win32/bstr.h"
+#include "platform/win32/com/bstr.h"
 
 namespace scrivlet::win32::testing {
 namespace {

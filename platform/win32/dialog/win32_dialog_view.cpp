@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/error.h"
-#include "platform/win32/bstr.h"
+#include "platform/win32/com/bstr.h"
 #include "platform/win32/dialog/disabled_windows.h"
 #include "platform/win32/dialog/rich_edit_library.h"
 #include "platform/win32/dialog/screen_twips.h"

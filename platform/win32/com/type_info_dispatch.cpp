@@ -1,15 +1,17 @@
-// Windows only: Win32 and COM code belongs in platform/win32.
-#include "platform/win32/dual_interface.h"
+// Windows only: the COM kit that Scrivlet.dll and studio.exe share belongs in platform/win32/com.
+#include "platform/win32/com/type_info_dispatch.h"
+
+#include "platform/win32/com/com_error.h"
 
 namespace scrivlet::win32 {
 
-HRESULT DualInterface::GetTypeInfoCount(UINT* count) {
+HRESULT TypeInfoDispatcher::typeInfoCount(UINT* count) {
   if (!count) return E_POINTER;
   *count = 1;
   return S_OK;
 }
 
-HRESULT DualInterface::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+HRESULT TypeInfoDispatcher::typeInfo(UINT index, ITypeInfo** info) {
   if (!info) return E_POINTER;
   *info = nullptr;
   if (index != 0) return DISP_E_BADINDEX;
@@ -17,12 +19,13 @@ HRESULT DualInterface::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
   return S_OK;
 }
 
-HRESULT DualInterface::GetIDsOfNames(LPOLESTR* names, UINT count, DISPID* ids) {
+HRESULT TypeInfoDispatcher::idsOfNames(LPOLESTR* names, UINT count, DISPID* ids) {
   return DispGetIDsOfNames(typeInfo_.get(), names, count, ids);
 }
 
-HRESULT DualInterface::Invoke(void* self, DISPID member, WORD flags, DISPPARAMS* parameters,
-                              VARIANT* result, EXCEPINFO* exception, UINT* badArgument) {
+HRESULT TypeInfoDispatcher::invokeMember(void* self, DISPID member, WORD flags,
+                                         DISPPARAMS* parameters, VARIANT* result,
+                                         EXCEPINFO* exception, UINT* badArgument) {
   raised_.reset();
   HRESULT outcome =
       DispInvoke(self, typeInfo_.get(), member, flags, parameters, result, exception, badArgument);
@@ -37,15 +40,6 @@ HRESULT DualInterface::Invoke(void* self, DISPID member, WORD flags, DISPPARAMS*
   }
   raised_.reset();
   return outcome;
-}
-
-HRESULT DualInterface::raise(const Error& error, REFIID iid) noexcept {
-  try {
-    raised_ = error;
-  } catch (...) {
-    raised_.reset();
-  }
-  return reportError(error, iid);
 }
 
 }  // namespace scrivlet::win32

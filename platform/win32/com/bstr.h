@@ -1,4 +1,4 @@
-// Windows only: Win32 and COM code belongs in platform/win32.
+// Windows only: the COM kit that Scrivlet.dll and studio.exe share belongs in platform/win32/com.
 #pragma once
 // Text at the Windows edge: String <-> BSTR and wide strings, and an owning BSTR.
 //   Bstr b(u"Path");  SysStringLen(b.get()) == 4;  toString(b.get()) == u"Path"

@@ -1,5 +1,5 @@
-// Windows only: Win32 and COM code belongs in platform/win32.
-#include "platform/win32/bstr.h"
+// Windows only: the COM kit that Scrivlet.dll and studio.exe share belongs in platform/win32/com.
+#include "platform/win32/com/bstr.h"
 
 #include <cstring>
 

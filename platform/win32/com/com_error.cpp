@@ -1,11 +1,11 @@
-// Windows only: Win32 and COM code belongs in platform/win32.
-#include "platform/win32/com_error.h"
+// Windows only: the COM kit that Scrivlet.dll and studio.exe share belongs in platform/win32/com.
+#include "platform/win32/com/com_error.h"
 
 #include <windows.h>
 
 #include "core/module_identity.h"
-#include "platform/win32/bstr.h"
-#include "platform/win32/com_ptr.h"
+#include "platform/win32/com/bstr.h"
+#include "platform/win32/com/com_ptr.h"
 
 namespace scrivlet::win32 {
 namespace {
@@ -71,6 +71,21 @@ Error errorFromExcepInfo(EXCEPINFO& info) {
   SysFreeString(info.bstrHelpFile);
   info = EXCEPINFO{};
   return error;
+}
+
+Error errorFromVtable(IUnknown* object, REFIID iid, HRESULT failure) {
+  ComPtr<ISupportErrorInfo> support;
+  if (object) object->QueryInterface(IID_ISupportErrorInfo, support.putVoid());
+  ComPtr<IErrorInfo> info;
+  if (!support || support->InterfaceSupportsErrorInfo(iid) != S_OK ||
+      GetErrorInfo(0, info.put()) != S_OK || !info) {
+    return errorFromResult(failure);
+  }
+  Bstr source;
+  Bstr description;
+  info->GetSource(source.put());
+  info->GetDescription(description.put());
+  return Error(errorNumber(failure), toString(source.get()), toString(description.get()));
 }
 
 Error errorFromResult(HRESULT failure) {

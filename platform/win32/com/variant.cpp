@@ -1,8 +1,8 @@
-// Windows only: Win32 and COM code belongs in platform/win32.
-#include "platform/win32/variant.h"
+// Windows only: the COM kit that Scrivlet.dll and studio.exe share belongs in platform/win32/com.
+#include "platform/win32/com/variant.h"
 
-#include "platform/win32/bstr.h"
-#include "platform/win32/com_error.h"
+#include "platform/win32/com/bstr.h"
+#include "platform/win32/com/com_error.h"
 
 namespace scrivlet::win32 {
 namespace {

@@ -1,4 +1,4 @@
-// Windows only: Win32 and COM code belongs in platform/win32.
+// Windows only: the COM kit that Scrivlet.dll and studio.exe share belongs in platform/win32/com.
 #pragma once
 // Error across COM, both ways, as Scrivlet.dll and its hosts agree:
 // - through a vtable: HRESULT = number when negative (an HRESULT already), else
@@ -28,6 +28,11 @@ HRESULT reportError(const Error& error, REFIID iid) noexcept;
 void fillExcepInfo(EXCEPINFO& info, const Error& error) noexcept;
 // Rebuilds the error the callee raised and frees what EXCEPINFO held.
 Error errorFromExcepInfo(EXCEPINFO& info);
+// The Error behind a failing vtable call: source and description from the thread's
+// IErrorInfo when the object says it supports error information for that interface
+// (ISupportErrorInfo), else errorFromResult.
+//   errorFromVtable(addin, IID_IDSAddIn, 0x800A0006)   // Error(6, "Scrivlet", "Overflow")
+Error errorFromVtable(IUnknown* object, REFIID iid, HRESULT failure);
 
 // A failure without error information: the system's text for it, under our own source.
 Error errorFromResult(HRESULT failure);

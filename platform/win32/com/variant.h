@@ -1,4 +1,4 @@
-// Windows only: Win32 and COM code belongs in platform/win32.
+// Windows only: the COM kit that Scrivlet.dll and studio.exe share belongs in platform/win32/com.
 #pragma once
 // An owning VARIANT and the coercions the add-in needs, with VariantChangeType's rules.
 //   asString(*Variant::text(u"x")) == u"x";  asInt32(*Variant::text(u"12")) == 12
@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "core/text.h"
-#include "platform/win32/com_ptr.h"
+#include "platform/win32/com/com_ptr.h"
 
 namespace scrivlet::win32 {
 

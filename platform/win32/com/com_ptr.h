@@ -1,4 +1,4 @@
-// Windows only: Win32 and COM code belongs in platform/win32.
+// Windows only: the COM kit that Scrivlet.dll and studio.exe share belongs in platform/win32/com.
 #pragma once
 // An owning COM interface pointer: copies AddRef, destruction Releases.
 //   ComPtr<IDispatch> d(raw);          // shares raw (AddRef)

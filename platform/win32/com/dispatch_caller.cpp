@@ -1,9 +1,9 @@
-// Windows only: Win32 and COM code belongs in platform/win32.
-#include "platform/win32/dispatch_caller.h"
+// Windows only: the COM kit that Scrivlet.dll and studio.exe share belongs in platform/win32/com.
+#include "platform/win32/com/dispatch_caller.h"
 
 #include <vector>
 
-#include "platform/win32/com_error.h"
+#include "platform/win32/com/com_error.h"
 
 namespace scrivlet::win32 {
 
@@ -15,8 +15,8 @@ DISPID DispatchCaller::idOf(const wchar_t* name) {
   return id;
 }
 
-Variant DispatchCaller::invoke(const wchar_t* name, WORD flags, DISPPARAMS& parameters) {
-  const DISPID id = idOf(name);
+Variant DispatchCaller::invoke(DISPID id, WORD flags, DISPPARAMS& parameters) {
+  if (!object_) throw objectNotSetError();
   Variant result;
   EXCEPINFO exception{};
   UINT badArgument = 0;
@@ -29,21 +29,25 @@ Variant DispatchCaller::invoke(const wchar_t* name, WORD flags, DISPPARAMS& para
 
 Variant DispatchCaller::get(const wchar_t* name) {
   DISPPARAMS none{};
-  return invoke(name, DISPATCH_PROPERTYGET, none);
+  return invoke(idOf(name), DISPATCH_PROPERTYGET, none);
 }
 
 void DispatchCaller::put(const wchar_t* name, VARIANT* value) {
   DISPID named = DISPID_PROPERTYPUT;
   DISPPARAMS parameters{value, &named, 1, 1};
-  invoke(name, DISPATCH_PROPERTYPUT, parameters);
+  invoke(idOf(name), DISPATCH_PROPERTYPUT, parameters);
 }
 
 Variant DispatchCaller::call(const wchar_t* name, std::initializer_list<VARIANT*> arguments) {
+  return callId(idOf(name), arguments);
+}
+
+Variant DispatchCaller::callId(DISPID id, std::initializer_list<VARIANT*> arguments) {
   std::vector<VARIANTARG> reversed;
   reversed.reserve(arguments.size());
   for (auto it = arguments.end(); it != arguments.begin();) reversed.push_back(**--it);
   DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-  return invoke(name, DISPATCH_METHOD, parameters);
+  return invoke(id, DISPATCH_METHOD, parameters);
 }
 
 }  // namespace scrivlet::win32
