@@ -37,6 +37,7 @@ void LoomtreeElement::createElement(const std::int32_t& kind, const String& name
   element_ = true;
   name_ = name;
   values_.clear();
+  valueAt_.clear();
   children_.clear();
 }
 
@@ -49,13 +50,11 @@ bool LoomtreeElement::getChild(const std::int16_t& index, std::shared_ptr<Loomtr
 void LoomtreeElement::setValue(const String& name, const String& value) {
   requireElement();
   checkName(name);
-  for (auto& held : values_) {
-    if (held.first == name) {
-      held.second = value;
-      return;
-    }
+  if (const auto held = valueAt_.find(name); held != valueAt_.end()) {
+    values_[held->second].second = value;
+    return;
   }
-  values_.emplace_back(name, value);
+  addReadValue(name, value);
 }
 
 // A node that is not an element may be appended; document() refuses a tree that holds one.
@@ -68,10 +67,13 @@ void LoomtreeElement::appendChild(const std::shared_ptr<LoomtreeNode>& child) {
 }
 
 String LoomtreeElement::getValue(const String& name) {
-  for (const auto& held : values_) {
-    if (held.first == name) return held.second;
-  }
-  return {};
+  const auto held = valueAt_.find(name);
+  return held == valueAt_.end() ? String() : values_[held->second].second;
+}
+
+void LoomtreeElement::addReadValue(String name, String value) {
+  valueAt_.emplace(name, values_.size());
+  values_.emplace_back(std::move(name), std::move(value));
 }
 
 std::shared_ptr<LoomtreeElement> LoomtreeElement::read(String name) {

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,9 +29,10 @@ class LoomtreeElement final : public LoomtreeNode {
   void appendChild(const std::shared_ptr<LoomtreeNode>& child) override;
   String getValue(const String& name) override;
 
-  // An element as read from a file, with its values and children added in file order.
+  // An element as read from a file, with its values and children added in file order. Of
+  // two values of one name, getValue and setValue see the first.
   static std::shared_ptr<LoomtreeElement> read(String name);
-  void addReadValue(String name, String value) { values_.emplace_back(std::move(name), std::move(value)); }
+  void addReadValue(String name, String value);
   void addReadChild(std::shared_ptr<LoomtreeElement> child) { children_.push_back(std::move(child)); }
 
   // The element named `name`: `element` itself or the first below it in document order.
@@ -50,6 +52,7 @@ class LoomtreeElement final : public LoomtreeNode {
   bool element_ = false;
   String name_;
   std::vector<std::pair<String, String>> values_;
+  std::unordered_map<String, std::size_t> valueAt_;  // the position in values_ of each name
   std::vector<std::shared_ptr<LoomtreeElement>> children_;
 };
 

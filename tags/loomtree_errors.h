@@ -13,8 +13,8 @@ namespace scrivlet {
 
 enum LoomtreeErrorNumber : std::int32_t {
   kLoomtreeNotWellFormed = -2147221504 + 512 + 1,  // not XML, or cut short
-  kLoomtreeEntitiesDeclared,                       // a DOCTYPE that declares entities (MSXML: any DOCTYPE)
-  kLoomtreeCannotRead,
+  kLoomtreeDocumentType,                           // a DOCTYPE: Loomtree reads none
+  kLoomtreeCannotRead,                             // no file, not a file, too large
   kLoomtreeCannotWrite,                            // the old file is left as it was
   kLoomtreeNotAnElement,                           // a node that createElement never made
   kLoomtreeNotAName,                               // an element or value name that XML forbids
@@ -22,6 +22,8 @@ enum LoomtreeErrorNumber : std::int32_t {
   kLoomtreeNoDocument,                             // nothing loaded, no root set
   kLoomtreeCannotAppend,                           // a foreign node, or one's own ancestor
   kLoomtreeCharacterNotAllowed,                    // U+0001, U+FFFE, a lone surrogate, ...
+  kLoomtreeTooManyValues,                          // see tags/xml_limits.h
+  kLoomtreeEncodingNotRead,                        // see tags/xml_limits.h
 };
 
 inline Error loomtreeError(LoomtreeErrorNumber number, const String& description) {

@@ -1,6 +1,9 @@
 #pragma once
 // Stand-in only: the Scripting Runtime's FileSystemObject on drive C. Appends in
-// Windows-1252 with CR LF after each line; every line is on disk when WriteLine returns.
+// Windows-1252 with CR LF after each line; every line is on disk when WriteLine returns, or
+// none of it is (a write that fails part way is cut off again). Only a regular file (or a
+// link to one) is opened: anything else fails as a folder does, 70 "Permission denied",
+// at once. Each line costs one open, one fstat, one write and one close.
 
 #include "diagnostics/file_system.h"
 #include "platform/standin/drive_c.h"

@@ -28,6 +28,7 @@ Error openError(const std::error_code& cause) {
     case EPERM:
     case EROFS:
     case EISDIR:
+    case ENXIO:  // a FIFO that no one reads, a device that is not there
       return permissionDeniedError();
     default:
       return pathFileAccessError();

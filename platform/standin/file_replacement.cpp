@@ -25,6 +25,8 @@ bool replacementOwner(const std::string& entry, const std::string& name, unsigne
   return badCount == std::errc() && end == last && end != dot + 1;
 }
 
+}  // namespace
+
 // Best effort: what cannot be listed or removed stays, and the write itself goes on.
 void removeStaleReplacements(const std::filesystem::path& file) {
   namespace fs = std::filesystem;
@@ -37,11 +39,9 @@ void removeStaleReplacements(const std::filesystem::path& file) {
     if (!replacementOwner(entries->path().filename().u8string(), name, owner)) continue;
     if (owner == system::currentProcessId() || system::processRuns(owner)) continue;
     std::error_code ignored;
-    fs::remove(entries->path(), ignored);
+    fs::remove_all(entries->path(), ignored);
   }
 }
-
-}  // namespace
 
 void replaceFile(const std::filesystem::path& file, std::string_view bytes) {
   const auto target = system::finalTarget(file);

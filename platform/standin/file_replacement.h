@@ -17,16 +17,28 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace scrivlet::standin {
 
-// Why a file could not be written, in the system's words: "No space left on device".
+// Why a file could not be written, in the system's words: "No space left on device", with
+// the system's error where it refused (none for "not a file").
 class FileWriteError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit FileWriteError(const std::string& what, std::error_code cause = {})
+      : std::runtime_error(what), cause_(cause) {}
+  const std::error_code& cause() const { return cause_; }
+
+ private:
+  std::error_code cause_;
 };
 
 void replaceFile(const std::filesystem::path& file, std::string_view bytes);
+
+// What processes that no longer run left beside `file` under replacementName (files, or the
+// folders installIfMissing builds): removed, as far as they can be. replaceFile does this
+// itself first.
+void removeStaleReplacements(const std::filesystem::path& file);
 
 // Where a replacement of `file` is written by the process `processId`, the n-th time.
 //   replacementName("d/a.cpp", 77, 3) == "d/.a.cpp.77.3.tmp"

@@ -1,6 +1,7 @@
 // POSIX only: the operating system's side of replaceFile for Linux.
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,7 +34,8 @@ namespace {
 constexpr int kMostLinks = 40;
 
 FileWriteError systemError(int error) {
-  return FileWriteError(std::generic_category().message(error));
+  const std::error_code cause(error, std::generic_category());
+  return FileWriteError(cause.message(), cause);
 }
 
 class Descriptor {
@@ -139,6 +141,15 @@ void writeReplacement(const std::filesystem::path& target, std::string_view byte
   replacement.write(bytes);
   replacement.renameOver(target);
   syncFolder(target.parent_path());
+}
+
+bool renameFolderUnlessTaken(const std::filesystem::path& from, const std::filesystem::path& to) {
+  int renamed = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  // A file system without the flag: a plain rename replaces only an empty folder.
+  if (renamed != 0 && errno == EINVAL) renamed = ::rename(from.c_str(), to.c_str());
+  if (renamed == 0) return true;
+  if (errno == EEXIST || errno == ENOTEMPTY) return false;
+  throw systemError(errno);
 }
 
 unsigned long currentProcessId() { return static_cast<unsigned long>(::getpid()); }

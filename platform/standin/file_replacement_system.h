@@ -12,6 +12,9 @@ std::filesystem::path finalTarget(const std::filesystem::path& file);
 // Writes `bytes` to a new file beside `target`, flushes it and renames it over `target`.
 void writeReplacement(const std::filesystem::path& target, std::string_view bytes);
 
+// Renames the folder `from` to `to` unless `to` exists; false when it does.
+bool renameFolderUnlessTaken(const std::filesystem::path& from, const std::filesystem::path& to);
+
 unsigned long currentProcessId();
 // False only when no process of that id runs any more.
 bool processRuns(unsigned long id);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -95,7 +96,9 @@ FileKind fileKind(const std::filesystem::path& file) {
 namespace scrivlet::standin::system {
 namespace {
 
-FileWriteError systemError(DWORD error) { return FileWriteError(systemMessage(error)); }
+FileWriteError systemError(DWORD error) {
+  return FileWriteError(systemMessage(error), std::error_code(static_cast<int>(error), std::system_category()));
+}
 
 // Who may do what with the file, given to its replacement so that it keeps them. Under Wine
 // this DACL stands for the Unix mode, and Wine grants execution in every entry it reads
@@ -193,6 +196,13 @@ void writeReplacement(const std::filesystem::path& target, std::string_view byte
     if (!renamed) DeleteFileW(path.c_str());
     throw;
   }
+}
+
+bool renameFolderUnlessTaken(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+  const DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+  throw systemError(error);
 }
 
 unsigned long currentProcessId() { return GetCurrentProcessId(); }

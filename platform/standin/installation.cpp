@@ -1,38 +1,51 @@
 #include "platform/standin/installation.h"
 
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
+#include "platform/standin/file_replacement.h"
+#include "platform/standin/file_replacement_system.h"
 #include "tags/c_doc_tags.h"
 
 namespace scrivlet::standin {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr char kInstalledTagFile[] = {
 #include "installed_tag_file.inc"
 };
+
+// A new, empty folder beside `folder`, under a name of this process's own.
+fs::path newFolderBeside(const fs::path& folder) {
+  static unsigned long counter = 0;
+  for (;;) {
+    auto made = replacementName(folder, system::currentProcessId(), ++counter);
+    if (fs::create_directory(made)) return made;
+  }
+}
 
 }  // namespace
 
 std::string_view installedTagFile() { return {kInstalledTagFile, sizeof kInstalledTagFile}; }
 
 bool installIfMissing(const DriveC& driveC, const String& idePath) {
-  namespace fs = std::filesystem;
   const auto folder = driveC.hostPath(idePath);
   if (fs::exists(folder)) return false;
-  fs::create_directories(folder);
-  const auto file = folder / fs::u8path(toUtf8(kTagFileName));
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  const auto bytes = installedTagFile();
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    throw fs::filesystem_error("cannot write the tag file", file,
-                               std::error_code(errno ? errno : EIO, std::generic_category()));
+  fs::create_directories(folder.parent_path());
+  removeStaleReplacements(folder);
+  const auto staged = newFolderBeside(folder);
+  try {
+    replaceFile(staged / fs::u8path(toUtf8(kTagFileName)), installedTagFile());
+    const bool placed = system::renameFolderUnlessTaken(staged, folder);
+    if (!placed) fs::remove_all(staged);
+    return placed;
+  } catch (const FileWriteError& failure) {
+    std::error_code ignored;
+    fs::remove_all(staged, ignored);
+    throw fs::filesystem_error("cannot install the tag file", folder,
+                               failure.cause() ? failure.cause() : std::make_error_code(std::errc::io_error));
   }
-  return true;
 }
 
 }  // namespace scrivlet::standin

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +18,7 @@
 #include "platform/standin/file_replacement.h"
 #include "tags/loomtree_element.h"
 #include "tags/loomtree_errors.h"
+#include "tags/xml_limits.h"
 
 namespace scrivlet::standin {
 namespace {
@@ -76,38 +76,29 @@ using Document = std::unique_ptr<xmlDoc, void (*)(xmlDoc*)>;
 
 void freeDocument(xmlDoc* doc) { xmlFreeDoc(doc); }
 
-// Set while a document is read: a declared entity stops the parser at once, before any
-// reference to it is met.
-thread_local bool tEntityDeclared = false;
+// Set while a document is read: a document type declaration stops the parser at once,
+// before anything it declares or names is read.
+thread_local bool tDocumentType = false;
 
-void refuseEntity(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
-  tEntityDeclared = true;
-  xmlStopParser(static_cast<xmlParserCtxt*>(context));
-}
-
-void refuseUnparsedEntity(void* context, const xmlChar*, const xmlChar*, const xmlChar*,
-                          const xmlChar*) {
-  tEntityDeclared = true;
+void refuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+  tDocumentType = true;
   xmlStopParser(static_cast<xmlParserCtxt*>(context));
 }
 
 std::shared_ptr<LoomtreeElement> parseTree(const std::string& bytes, const String& path) {
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-    throw loomtreeError(kLoomtreeCannotRead, path + u" is too large to read");
-  }
+  checkXmlLimits(bytes, path);
   LibxmlErrors errors;
   const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxt*)> parser(
       xmlNewParserCtxt(), [](xmlParserCtxt* p) { xmlFreeParserCtxt(p); });
   if (!parser) throw outOfMemoryError();
-  parser->sax->entityDecl = refuseEntity;
-  parser->sax->unparsedEntityDecl = refuseUnparsedEntity;
-  tEntityDeclared = false;
+  parser->sax->internalSubset = refuseDocumentType;
+  tDocumentType = false;
   const Document doc(xmlCtxtReadMemory(parser.get(), bytes.data(), static_cast<int>(bytes.size()),
                                        nullptr, nullptr, XML_PARSE_NONET),
                      freeDocument);
-  if (tEntityDeclared) {
-    throw loomtreeError(kLoomtreeEntitiesDeclared,
-                        path + u" declares entities in its document type, which Loomtree does not read");
+  if (tDocumentType) {
+    throw loomtreeError(kLoomtreeDocumentType,
+                        path + u" has a document type declaration, which Loomtree does not read");
   }
   xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
   if (!root) {
@@ -131,24 +122,28 @@ class FileDescriptor {
   int fd_;
 };
 
+// Opened without waiting (a FIFO has no writer to wait for), and read only when it is a
+// regular file, no further than one byte past the limit.
 std::string readWholeFile(const std::filesystem::path& host, const String& path) {
-  const auto fail = [&](int error) {
-    return loomtreeError(kLoomtreeCannotRead, u"Cannot read " + path + u": " + systemMessage(error));
+  const auto fail = [&](const String& why) {
+    return loomtreeError(kLoomtreeCannotRead, u"Cannot read " + path + u": " + why);
   };
-  FileDescriptor file(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) throw fail(errno);
+  FileDescriptor file(::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) throw fail(systemMessage(errno));
   struct stat status {};
-  if (::fstat(file.get(), &status) != 0) throw fail(errno);
-  if (S_ISDIR(status.st_mode)) throw fail(EISDIR);
+  if (::fstat(file.get(), &status) != 0) throw fail(systemMessage(errno));
+  if (S_ISDIR(status.st_mode)) throw fail(systemMessage(EISDIR));
+  if (!S_ISREG(status.st_mode)) throw fail(u"not a file");
   std::string bytes;
   char buffer[65536];
-  for (;;) {
+  while (bytes.size() <= kXmlMostBytes) {
     const auto n = ::read(file.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw fail(errno);
-    if (n == 0) return bytes;
+    if (n < 0) throw fail(systemMessage(errno));
+    if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
+  return bytes;
 }
 
 class Parser final : public LoomtreeParser {

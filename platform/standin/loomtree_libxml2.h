@@ -6,8 +6,9 @@
 //   parser->getElement(u"Tags")->getText() == u"Tags"
 // The nodes and the file's text are those both hosts share (tags/loomtree_element.h), the
 // errors those of tags/loomtree_errors.h; libxml2 only parses. Only element children count
-// as children (getChild counts from 0). Reading never expands DTD entities, loads nothing
-// external and refuses a document type declaration that declares entities. Saving replaces
+// as children (getChild counts from 0). Reading takes only a regular file (or a link to one)
+// within the limits of tags/xml_limits.h, and refuses any document type declaration before
+// it reads what it declares, so nothing is expanded or fetched. Saving replaces
 // the file as replaceFile does (platform/standin/file_replacement.h); a value that XML
 // cannot carry (U+0001, a lone surrogate) makes saveFile fail before anything is written.
 

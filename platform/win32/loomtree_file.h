@@ -1,11 +1,13 @@
 // Windows only: Win32 and COM code belongs in platform/win32.
 #pragma once
 // The tag file's bytes as Loomtree reads and replaces them:
-//   readLoomtreeFile(u"C:\\IDE\\Tags.xml")   // the whole file; kLoomtreeCannotRead if not
+//   readLoomtreeFile(u"C:\\IDE\\Tags.xml")   // the file, kLoomtreeCannotRead if none
 //   replaceLoomtreeFile(u"C:\\IDE\\Tags.xml", bytes)
-// Replacing writes a new file beside the target, flushes it and moves it over the target
-// (MoveFileEx, MOVEFILE_REPLACE_EXISTING): a failure or a kill midway leaves the old file
-// whole, and a failed replace removes the new file again (kLoomtreeCannotWrite).
+// Reading takes a file on disk only (a pipe or a device is "not a file") and no more than
+// one byte beyond tags/xml_limits.h's limit. Replacing is replaceFile's
+// (platform/standin/file_replacement.h): through a link to its target, never over a
+// read-only file ("Permission denied"), the old file whole after any failure or kill
+// (kLoomtreeCannotWrite).
 
 #include <string>
 

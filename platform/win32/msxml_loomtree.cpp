@@ -15,6 +15,7 @@
 #include "platform/win32/loomtree_file.h"
 #include "tags/loomtree_element.h"
 #include "tags/loomtree_errors.h"
+#include "tags/xml_limits.h"
 
 namespace scrivlet::win32 {
 namespace {
@@ -80,36 +81,38 @@ String nameOf(IXMLDOMNode& node) {
 
 bool isNamespaceDeclaration(const String& name) { return name == u"xmlns" || startsWith(name, u"xmlns:"); }
 
+// Attributes and children are walked from one to the next: asking for item i walks the list
+// from its start each time in some MSXMLs (Wine's), which is quadratic in the count.
 std::shared_ptr<LoomtreeElement> elementFrom(IXMLDOMNode& node) {
   auto element = LoomtreeElement::read(nameOf(node));
   ComPtr<IXMLDOMNamedNodeMap> attributes;
-  long count = 0;
   throwIfFailed(node.get_attributes(attributes.put()));
-  if (attributes) throwIfFailed(attributes->get_length(&count));
-  for (long i = 0; i < count; ++i) {
+  while (attributes) {
     ComPtr<IXMLDOMNode> attribute;
-    throwIfFailed(attributes->get_item(i, attribute.put()));
+    const HRESULT next = attributes->nextNode(attribute.put());
+    throwIfFailed(next);
+    if (next != S_OK || !attribute) break;
     auto name = nameOf(*attribute);
     if (isNamespaceDeclaration(name)) continue;
     Variant value;
     throwIfFailed(attribute->get_nodeValue(value.put()));
     element->addReadValue(std::move(name), asString(*value));
   }
-  ComPtr<IXMLDOMNodeList> children;
-  throwIfFailed(node.get_childNodes(children.put()));
-  count = 0;
-  if (children) throwIfFailed(children->get_length(&count));
-  for (long i = 0; i < count; ++i) {
-    ComPtr<IXMLDOMNode> child;
+  ComPtr<IXMLDOMNode> child;
+  throwIfFailed(node.get_firstChild(child.put()));
+  while (child) {
     DOMNodeType type = NODE_INVALID;
-    throwIfFailed(children->get_item(i, child.put()));
     throwIfFailed(child->get_nodeType(&type));
     if (type == NODE_ELEMENT) element->addReadChild(elementFrom(*child));
+    ComPtr<IXMLDOMNode> next;
+    throwIfFailed(child->get_nextSibling(next.put()));
+    child = std::move(next);
   }
   return element;
 }
 
 std::shared_ptr<LoomtreeElement> parseTree(const std::string& bytes, const String& path) {
+  checkXmlLimits(bytes, path);
   auto document = newDocument();
   readSafely(*document);
   VARIANT_BOOL loaded = VARIANT_FALSE;
@@ -120,7 +123,7 @@ std::shared_ptr<LoomtreeElement> parseTree(const std::string& bytes, const Strin
   // Where ProhibitDTD is not honoured, the parser has read the document type; its
   // entities must still reach no value.
   if (hasDocumentType(*document)) {
-    throw loomtreeError(kLoomtreeEntitiesDeclared,
+    throw loomtreeError(kLoomtreeDocumentType,
                         path + u" has a document type declaration, which Loomtree does not read");
   }
   ComPtr<IXMLDOMElement> root;

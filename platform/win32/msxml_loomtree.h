@@ -6,9 +6,10 @@
 //   auto parser = createLoomtreeParser();
 //   parser->loadFile(u"C:\\IDE\\ScrivletINI.xml", -1);  // the flag has no effect
 //   parser->getElement(u"Tags")->getText() == u"Tags"
-// Reading parses the file's bytes with ProhibitDTD on, external resolution and
-// validation off, and refuses any document type declaration, so nothing is expanded from
-// a DTD or fetched; only element children count (getChild counts from 0).
+// Reading takes the file's bytes within the limits of tags/xml_limits.h, parses them with
+// ProhibitDTD on, external resolution and validation off, and refuses any document type
+// declaration, so nothing is expanded from a DTD or fetched; only element children count
+// (getChild counts from 0).
 // Saving refuses what XML cannot carry before it writes, then replaces the file whole.
 
 #include "tags/loomtree.h"

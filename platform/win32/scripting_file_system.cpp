@@ -4,11 +4,14 @@
 #include <objbase.h>
 
 #include "core/error.h"
+#include "platform/win32/com/bstr.h"
 #include "platform/win32/com/dispatch_caller.h"
 #include "platform/win32/runtime_errors.h"
 
 namespace scrivlet::win32 {
 namespace {
+
+constexpr std::int32_t kPermissionDenied = 70;
 
 // The runtime's call; its errors with their text.
 template <class Call>
@@ -18,6 +21,18 @@ auto runtimeCall(Call call) {
   } catch (const Error& error) {
     throw withRuntimeText(error);
   }
+}
+
+// Some runtimes (Wine's) open a pipe or a device as a file and lose what is written to it:
+// that is refused as a folder in the file's place is, before the runtime sees it. Opening
+// for no access waits for nothing.
+void refuseSpecialFile(const String& path) {
+  const HANDLE file = CreateFileW(toWide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;  // none yet: the runtime makes it, or fails its own way
+  const DWORD type = GetFileType(file);
+  CloseHandle(file);
+  if (type != FILE_TYPE_DISK) throw withRuntimeText(Error(kPermissionDenied, u"", u""));
 }
 
 class ScriptingTextStream : public ITextStream {
@@ -41,6 +56,7 @@ class ScriptingFileSystemObject : public IFileSystemObject {
 
   std::unique_ptr<ITextStream> OpenTextFile(const String& path, std::int32_t ioMode, bool create,
                                             std::int32_t format) override {
+    refuseSpecialFile(path);
     auto stream = runtimeCall([&] {
       return fileSystem_.call(L"OpenTextFile", {Variant::text(path).get(), Variant::int32(ioMode).get(),
                                                 Variant::boolean(create).get(), Variant::int32(format).get()});

@@ -4,7 +4,8 @@
 // and called by name (OpenTextFile, then WriteLine and Close on its TextStream).
 //   setFileSystemObjectFactory(scriptingFileSystem());
 // A missing Scripting Runtime is cannotCreateObjectError(); the runtime's own failures
-// come back as the errors it raised, with the runtime's text where it gave none.
+// come back as the errors it raised, with the runtime's text where it gave none. A pipe or
+// a device in the file's place fails the open with 70 "Permission denied", as a folder does.
 
 #include "diagnostics/file_system.h"
 

@@ -1,12 +1,17 @@
-// Tag files that are broken, hostile or huge, through the studio binary: each gives a clear
-// message (the tag file's message box, or one "Error: " trace line of initTags), ends within
-// the process timeout, and leaves the tag file as it was. A save killed half-way leaves the
-// old file whole.
+// Tag files that are broken, hostile, huge or special, through the studio binary: each gives
+// a clear message (the tag file's message box, or one "Error: " trace line of initTags), ends
+// within the process timeout, and leaves the tag file as it was. A save goes through a link
+// to its target, fails on a read-only file, and removes what killed saves left; a save
+// killed half-way leaves the old file whole.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <functional>
 
@@ -92,6 +97,12 @@ TEST_F(TagFileFaults, ABrokenOrHostileFileGivesAClearMessageAndStaysAsItWas) {
        [] { return tagFileOf({{"General", ""}, {"Param", "a"}, {"param", "b"}, {"DocEnd", ""}}); },
        outputLine("initTags()",
                   "Error: This key is already associated with an element of this collection")},
+      {"an external DTD alone",
+       [&] {
+         return "<?xml version=\"1.0\"?>\n<!DOCTYPE Tags SYSTEM \"file://" + secretFile.string() +
+                "\">\n<Tags><Tag Name=\"General\" Val=\"\"/></Tags>\n";
+       },
+       kBoxTitle},
       {"50 MB", fiftyMegabytes, kBoxTitle},
       {"40000 tags", fortyThousandTags, outputLine("initTags()", "Error: Overflow")},
   };
@@ -108,6 +119,113 @@ TEST_F(TagFileFaults, ABrokenOrHostileFileGivesAClearMessageAndStaysAsItWas) {
     EXPECT_THAT(run.err + run.out + readBytes(traceFile()), Not(HasSubstr(secret)));
     EXPECT_TRUE(readBytes(tagFile()) == bytes) << "the tag file changed";
   }
+}
+
+// Each would keep the libraries busy for minutes if they saw it: each run ends well within
+// its bound.
+TEST_F(TagFileFaults, HostileSizesEndQuickly) {
+  ChildLimits quick;
+  quick.timeout = std::chrono::seconds(30);
+  std::string manyValues = "<Tags><Tag Name=\"General\" Val=\"\"";
+  for (int i = 0; i < 200000; ++i) manyValues += " v" + std::to_string(i) + "=\"\"";
+  manyValues += "/></Tags>\n";
+  Tags manyTags;
+  for (int i = 1; i <= 200000; ++i) manyTags.emplace_back("Tag" + std::to_string(i), "");
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  } rows[] = {
+      {"200,000 values on one element", manyValues, kBoxTitle},
+      {"200,000 tags", tagFileOf(manyTags), outputLine("initTags()", "Error: Overflow")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    writeTagFile(row.bytes);
+
+    const auto run = script("connect\nshutdown\ndisconnect\n", quick);
+
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr(row.message));
+    EXPECT_TRUE(readBytes(tagFile()) == row.bytes) << "the tag file changed";
+  }
+}
+
+// A FIFO would hang a reader for ever, /dev/zero feed it without end: both fail the load
+// at once, and the shutdown leaves them as they are.
+TEST_F(TagFileFaults, ASpecialFileFailsTheLoadAtOnce) {
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+  } rows[] = {
+      {"a FIFO", [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }},
+      {"a link to /dev/zero",
+       [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/zero", file); }},
+  };
+  ChildLimits quick;
+  quick.timeout = std::chrono::seconds(30);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove(tagFile());
+    row.make(tagFile());
+    const auto type = std::filesystem::symlink_status(tagFile()).type();
+
+    const auto run = script("connect\nshutdown\ndisconnect\n", quick);
+
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr(kBoxTitle));
+    EXPECT_THAT(run.err, HasSubstr(outputLine("save()", "tag file not loaded whole, keeping it")));
+    EXPECT_EQ(std::filesystem::symlink_status(tagFile()).type(), type);
+  }
+}
+
+TEST_F(TagFileFaults, ASaveWritesThroughALinkToItsTarget) {
+  const auto target = write("elsewhere.xml", installedTagFile());
+  std::filesystem::create_symlink(target, tagFile());
+
+  const auto run = studio({"customize", "--set", "Param=@param"});
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(tagFile()));
+  EXPECT_EQ(std::filesystem::read_symlink(tagFile()), target);
+  EXPECT_THAT(readBytes(target), HasSubstr("<Tag Name=\"Param\" Val=\"@param\"/>"));
+}
+
+TEST_F(TagFileFaults, AReadOnlyFileIsASaveFailureAndStaysAsItWas) {
+  writeTagFile(installedTagFile());
+  std::filesystem::permissions(tagFile(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+
+  const auto run = studio({"customize", "--set", "Param=@param"});
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr(outputLine("save()", std::string("Error: Cannot write ") + kIdeFolder +
+                                                          "\\ScrivletINI.xml: Permission denied")));
+  EXPECT_EQ(readBytes(tagFile()), installedTagFile());
+  EXPECT_EQ(std::filesystem::status(tagFile()).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+}
+
+// Above the highest process id Linux hands out: no process of this id runs.
+constexpr unsigned long kNoProcess = 4194305;
+
+TEST_F(TagFileFaults, ASaveRemovesWhatEndedProcessesLeftBesideItAndOnlyThat) {
+  writeTagFile(installedTagFile());
+  const auto left = [&](unsigned long process) {
+    const auto file = ideFolder() / (".ScrivletINI.xml." + std::to_string(process) + ".1.tmp");
+    writeBytes(file, "a save killed half-way");
+    return file;
+  };
+  const auto ofAnEndedProcess = left(kNoProcess);
+  const auto ofThisProcess = left(static_cast<unsigned long>(::getpid()));
+
+  const auto run = studio({"customize", "--set", "Param=@param"});
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(ofAnEndedProcess));
+  EXPECT_EQ(readBytes(ofThisProcess), "a save killed half-way");
+  EXPECT_THAT(readBytes(tagFile()), HasSubstr("Val=\"@param\""));
 }
 
 TEST_F(TagFileFaults, AMissingFileShowsTheBoxAndIsNotCreated) {
@@ -133,7 +251,7 @@ std::vector<std::filesystem::path> besideTheTagFile(const std::filesystem::path&
 // A kill that comes after the rename finds the new file whole; the test tries again until a
 // kill lands while the file beside it is still being written (it is left behind then).
 TEST_F(TagFileFaults, ASaveKilledHalfWayLeavesTheOldFileWhole) {
-  const auto tags = sixTags(std::string(3u << 19, 'v'));  // 9 MiB, as much as a load reads
+  const auto tags = sixTags(std::string(5u << 18, 'v'));  // 7.5 MiB, near the most a load reads
   const auto saved = tagFileOf(tags);
   auto old = saved;
   old.insert(old.find("<Tags>"), "<!-- as the user left it -->\n");  // unlike any save

@@ -12,7 +12,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdint>
+#include <functional>
 
 #include "tests/faults/fault_fixture.h"
 
@@ -117,9 +123,10 @@ class TraceFileFullAfterConnection : public TraceFileFaults {
     return bytes;
   }
 
-  ChildLimits fullAfterConnecting() const {
+  // Full after the connection's lines, or `into` bytes into the next line.
+  ChildLimits fullAfterConnecting(std::uint64_t into) const {
     ChildLimits limits;
-    limits.fileSizeLimit = earlierLines.size() + connectionLines.size();
+    limits.fileSizeLimit = earlierLines.size() + connectionLines.size() + into;
     return limits;
   }
 
@@ -147,20 +154,57 @@ TEST_F(TraceFileFullAfterConnection, EachPointAfterTheConnectionFailsAsTheTraceF
         "session.txt:2: BeforeApplicationShutDown failed: error 57 from Scrivlet: "
         "Device I/O error\n"}},
   };
+  // A line cut short is cut off again: the file ends as it did before that line.
+  for (const auto& row : rows) {
+    for (const std::uint64_t into : {0, 10}) {
+      SCOPED_TRACE(std::string(row.name) + ", full " + std::to_string(into) + " bytes into the next line");
+      writeBytes(traceFile(), earlierLines);
+
+      const auto run = script(row.session, fullAfterConnecting(into));
+
+      ASSERT_FALSE(run.timedOut);
+      EXPECT_EQ(run.status, row.status) << run.err;
+      EXPECT_TRUE(inOrder(run.err, row.err));
+      EXPECT_THAT(run.err, Not(HasSubstr("Message box: Scrivlet")));
+      EXPECT_THAT(run.err, Not(HasSubstr("Method End")));
+      EXPECT_THAT(run.err, Not(HasSubstr("documentCurrentMethod()")));
+      EXPECT_EQ(readBytes(traceFile()), earlierLines + connectionLines);
+      EXPECT_EQ(readBytes(document), documentLine());
+      EXPECT_EQ(readBytes(tagFile()), kHandWrittenTags);
+    }
+  }
+}
+
+// A FIFO would hang the trace, a device swallow it: each fails every trace line at once, as
+// a folder in the trace file's place does.
+TEST_F(TraceFileFaults, ASpecialFileInItsPlaceFailsAsAFolderDoes) {
+  writeTagFile(kHandWrittenTags);
+  const auto fifo = [&] { ASSERT_EQ(::mkfifo(traceFile().c_str(), 0644), 0); };
+  struct Row {
+    const char* name;
+    std::function<void()> make;
+    bool read;  // held open for reading while the session runs
+  } rows[] = {
+      {"a FIFO no one reads", fifo, false},
+      {"a FIFO that is read", fifo, true},
+      {"a link to /dev/null", [&] { std::filesystem::create_symlink("/dev/null", traceFile()); }, false},
+  };
+  ChildLimits quick;
+  quick.timeout = std::chrono::seconds(30);
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    writeBytes(traceFile(), earlierLines);
+    std::filesystem::remove(traceFile());
+    row.make();
+    const int reader = row.read ? ::open(traceFile().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
 
-    const auto run = script(row.session, fullAfterConnecting());
+    const auto run = script("connect\nshutdown\n", quick);
 
+    if (reader >= 0) ::close(reader);
     ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.status, row.status) << run.err;
-    EXPECT_TRUE(inOrder(run.err, row.err));
-    EXPECT_THAT(run.err, Not(HasSubstr("Message box: Scrivlet")));
-    EXPECT_THAT(run.err, Not(HasSubstr("Method End")));
-    EXPECT_THAT(run.err, Not(HasSubstr("documentCurrentMethod()")));
-    EXPECT_EQ(readBytes(traceFile()), earlierLines + connectionLines);
-    EXPECT_EQ(readBytes(document), documentLine());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(inOrder(run.err, {kMessageBox, outputLine("save()", "Error: Permission denied"),
+                                  "session.txt:2: BeforeApplicationShutDown failed: error 70 from Scrivlet: "
+                                  "Permission denied\n"}));
     EXPECT_EQ(readBytes(tagFile()), kHandWrittenTags);
   }
 }

@@ -1,6 +1,10 @@
 #include "platform/standin/installation.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "core/error.h"
 #include "tests/support/temp_folder.h"
@@ -41,6 +45,25 @@ TEST(Installation, AnExistingFolderWithoutTheFileIsLeftAlone) {
   std::filesystem::create_directories(folder.path() / "IDE");
   EXPECT_FALSE(installIfMissing(DriveC(folder.path()), u"C:\\IDE"));
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "IDE" / "ScrivletINI.xml"));
+}
+
+TEST(Installation, RemovesWhatAKilledInstallationLeftAndKeepsWhatARunningOneBuilds) {
+  scrivlet::testing::TempFolder folder;
+  const auto parent = folder.path() / "Program Files" / "X";
+  const auto leftBy = [&](unsigned long process) {
+    const auto staged = parent / (".Bin." + std::to_string(process) + ".1.tmp");
+    std::filesystem::create_directories(staged);
+    scrivlet::testing::writeBytes(staged / "ScrivletINI.xml", "<Tags");
+    return staged;
+  };
+  const auto ofNoProcess = leftBy(4194305);  // above the highest process id Linux hands out
+  const auto ofARunningOne = leftBy(static_cast<unsigned long>(::getppid()));
+
+  EXPECT_TRUE(installIfMissing(DriveC(folder.path()), u"C:\\Program Files\\X\\Bin"));
+
+  EXPECT_FALSE(std::filesystem::exists(ofNoProcess));
+  EXPECT_EQ(scrivlet::testing::readBytes(ofARunningOne / "ScrivletINI.xml"), "<Tags");
+  EXPECT_EQ(scrivlet::testing::readBytes(parent / "Bin" / "ScrivletINI.xml"), std::string(installedTagFile()));
 }
 
 TEST(Installation, AFolderThatCannotBeMadeFails) {

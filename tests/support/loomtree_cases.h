@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "tags/loomtree.h"
 #include "tags/loomtree_errors.h"
+#include "tags/xml_limits.h"
 
 namespace scrivlet::testing {
 
@@ -169,6 +170,49 @@ inline const FileCase kNotWellFormedFiles[] = {
     {"undeclared entity", "<Tags><Tag Name=\"&nbsp;\"/></Tags>"},
     {"duplicate value name", "<Tags><Tag Name=\"a\" Name=\"b\"/></Tags>"},
 };
+
+// Files at and beyond the limits of tags/xml_limits.h: at a limit the library reads the file
+// (`number` 0), beyond it Loomtree refuses it with `number` before the library sees it.
+struct LimitCase {
+  const char* name;
+  std::string bytes;
+  std::int32_t number;
+};
+inline std::string elementWithValues(std::size_t count) {
+  std::string bytes = "<Tags><Tag Name=\"Param\"";
+  for (std::size_t i = 1; i < count; ++i) bytes += " v" + std::to_string(i) + "=''";
+  return bytes + "/></Tags>";
+}
+inline std::string fileOfSize(std::size_t size) {
+  const std::string head = "<Tags><Tag Name=\"Param\" Val=\"";
+  const std::string tail = "\"/></Tags>";
+  return head + std::string(size - head.size() - tail.size(), 'v') + tail;
+}
+// The text as UTF-16LE bytes.
+inline std::string utf16(StringView text) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+inline std::vector<LimitCase> limitFiles() {
+  return {
+      {"as large as read", fileOfSize(kXmlMostBytes), 0},
+      {"a byte larger", fileOfSize(kXmlMostBytes + 1), kLoomtreeCannotRead},
+      {"as many values as read", elementWithValues(kXmlMostValues), 0},
+      {"one value more", elementWithValues(kXmlMostValues + 1), kLoomtreeTooManyValues},
+      {"200,000 values, minutes of the library's time", elementWithValues(200000), kLoomtreeTooManyValues},
+      {"a value of 300 '=', a line the user may draw",
+       "<Tags><Tag Name='DocStart' Val='/*" + std::string(300, '=') + "'/></Tags>", 0},
+      {"UTF-16", utf16(u"\uFEFF<Tags/>"), 0},
+      {"UTF-16, one value more", utf16(fromUtf8(elementWithValues(kXmlMostValues + 1))), kLoomtreeTooManyValues},
+      {"UTF-32", std::string("\xFF\xFE\0\0<\0\0\0/\0\0\0>\0\0\0", 16), kLoomtreeNotWellFormed},
+      {"ISO-8859-1", "<?xml version='1.0' encoding='ISO-8859-1'?><Tags><Tag Name='caf\xE9'/></Tags>", 0},
+      {"UTF-7", "<?xml version='1.0' encoding='UTF-7'?>+ADw-Tags/+AD4-", kLoomtreeEncodingNotRead},
+  };
+}
 
 // Values an XML file cannot carry, and the character a failed save names.
 struct ValueXmlCannotCarry {

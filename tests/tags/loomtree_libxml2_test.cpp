@@ -43,6 +43,7 @@ using scrivlet::testing::kMixedChildrenFile;
 using scrivlet::testing::kNotWellFormedFiles;
 using scrivlet::testing::kTagFileText;
 using scrivlet::testing::kValuesXmlCannotCarry;
+using scrivlet::testing::limitFiles;
 using scrivlet::testing::readBytes;
 using scrivlet::testing::tagFileTree;
 using scrivlet::testing::TempFolder;
@@ -134,18 +135,25 @@ TEST_F(LibxmlLoomtree, ChildrenKeepTheirOrderThroughASaveAndALoad) {
   expectChildrenKeepTheirOrderThroughASaveAndALoad(kFile);
 }
 
-TEST_F(LibxmlLoomtree, RefusesEntityDeclarationsBeforeExpandingOrFetchingAnything) {
+TEST_F(LibxmlLoomtree, RefusesADocumentTypeBeforeExpandingOrFetchingAnything) {
   for (const auto& row : entityDeclarationFiles("file:///etc/passwd")) {
     SCOPED_TRACE(row.name);
     writeBytes(file(), row.bytes);
-    EXPECT_EQ(errorNumberOf([&] { loaded(); }), kLoomtreeEntitiesDeclared);
+    EXPECT_EQ(errorNumberOf([&] { loaded(); }), kLoomtreeDocumentType);
   }
 }
 
-TEST_F(LibxmlLoomtree, ADocumentTypeWithoutEntitiesIsReadWithoutLoadingIt) {
+TEST_F(LibxmlLoomtree, ADocumentTypeWithoutEntitiesIsRefusedToo) {
   writeBytes(file(), kDocumentTypeWithoutEntities);
-  auto tag = child(*loaded()->getElement(u"Tags"), 0);
-  EXPECT_EQ(tag->getValue(u"Val"), u"<\t");
+  EXPECT_EQ(errorNumberOf([&] { loaded(); }), kLoomtreeDocumentType);
+}
+
+TEST_F(LibxmlLoomtree, ReadsWhatTheLimitsAllowAndRefusesWhatLiesBeyond) {
+  for (const auto& row : limitFiles()) {
+    SCOPED_TRACE(row.name);
+    writeBytes(file(), row.bytes);
+    EXPECT_EQ(errorNumberOf([&] { loaded(); }), row.number);
+  }
 }
 
 TEST_F(LibxmlLoomtree, AFileThatIsNotXmlOrIsCutShortFailsWithoutPrinting) {

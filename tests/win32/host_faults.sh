@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Faults through both hosts, `studio` and `wine studio.exe` (the real Scrivlet.dll, its
-# MSXML Loomtree and the Scripting Runtime): tag files that are missing, broken or hostile,
-# and a trace file that cannot be written. Each session must leave the same bytes behind in
+# MSXML Loomtree and the Scripting Runtime): tag files that are missing, broken, hostile,
+# huge, special, linked, read-only or with a killed save's leftovers beside them, and trace
+# files that cannot be written or are special. Each session must leave the same bytes behind in
 # both hosts, and each case checks what the add-in must have done about the fault.
 #   host_faults.sh CASE
 # Environment: as host_sessions.sh.
@@ -46,6 +47,14 @@ for piece in sys.argv[2:]:
 EOF
 }
 
+# outputs_alike: the two hosts' statuses, standard outputs and standard errors are the same
+# (for sessions whose files cannot be compared by reading them).
+outputs_alike() {
+  same "$work/linux.status" "$work/wine.status" "exit statuses"
+  same "$work/linux.out" "$work/wine.out" "standard outputs"
+  same "$work/linux.err" "$work/wine.err" "standard errors"
+}
+
 # tag_file_kept FILE WHAT: each host's tag file still holds FILE's bytes.
 tag_file_kept() {
   local c
@@ -72,7 +81,7 @@ case "$1" in
   tag-file-broken)
     # Files that do not load whole: the box, and the shutdown keeps the file as it is. A
     # document type is refused by both Loomtrees (MSXML's does not read one at all), so its
-    # entities never reach a value; the secret's text shows nowhere.
+    # entities and its external DTD never reach a value; the secret's text shows nowhere.
     secret="the-secret-of-$(basename "$work")"
     printf '%s' "$secret" >"$work/secret.txt"
     printf 'General=\nDocStart=/*\n' >"$work/not-xml.xml"
@@ -88,8 +97,14 @@ case "$1" in
     } >"$work/entity-bomb.xml"
     printf '<?xml version="1.0"?>\n<!DOCTYPE Tags [<!ENTITY x SYSTEM "file://%s">]>\n<Tags><Tag Name="General" Val="&x;"/></Tags>\n' \
       "$work/secret.txt" >"$work/external-entity.xml"
+    printf '<?xml version="1.0"?>\n<!DOCTYPE Tags SYSTEM "file://%s">\n<Tags><Tag Name="General" Val=""/></Tags>\n' \
+      "$work/secret.txt" >"$work/external-dtd.xml"
+    # One element of 200,000 values: minutes of an XML library's time, refused before one
+    # sees it.
+    python3 -c 'import sys; sys.stdout.write("<Tags><Tag Name=\"General\"%s/></Tags>\n" % "".join(
+      " v%d=\"\"" % i for i in range(200000)))' >"$work/many-values.xml"
     printf '%s\n' "$sample" >"$work/doc.cpp"
-    for row in not-xml cut-short entity-bomb external-entity; do
+    for row in not-xml cut-short entity-bomb external-entity external-dtd many-values; do
       echo "row: $row"
       fresh "$work/doc.cpp"
       put_tag_file "$work/$row.xml"
@@ -156,6 +171,127 @@ studio: session.txt:3: BeforeApplicationShutDown failed: error 70 from Scrivlet:
     tag_file_kept "$work/by-hand.xml" "the unwritable trace"
     [ -z "$(ls -A "$work/linux/c/AddInLog.txt")" ] && [ -z "$(ls -A "$wine_c/AddInLog.txt")" ] ||
       fail "something was written in the trace file's place"
+    ;;
+
+  tag-file-huge)
+    # 200,000 tags, which an MSXML asked for child i walks to quadratically: read in linear
+    # time, well within the run limit, they overflow the 16-bit count in both hosts.
+    python3 -c 'import sys; sys.stdout.write("<Tags>\n%s</Tags>\n" % "".join(
+      "  <Tag Name=\"Tag%d\" Val=\"\"/>\n" % i for i in range(1, 200001)))' >"$work/tags.xml"
+    printf '%s\n' "$sample" >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    put_tag_file "$work/tags.xml"
+    run_limit=60
+    session document doc.cpp --line 1
+    both_alike doc.cpp
+    status_is 3  # nothing typed
+    err_lacks "Message box"
+    err_has "Method: initTags()     Message: Error: Overflow"
+    tag_file_kept "$work/tags.xml" "200,000 tags"
+    ;;
+
+  tag-file-special)
+    # A FIFO, and a link to /dev/zero, as the tag file: the box at once, and the shutdown
+    # leaves them as they are.
+    printf '%s\n' "$sample" >"$work/doc.cpp"
+    for row in fifo dev-zero; do
+      echo "row: $row"
+      fresh "$work/doc.cpp"
+      for c in "$work/linux/c" "$wine_c"; do
+        mkdir -p "$(dirname "$(tag_file "$c")")"
+        if [ "$row" = fifo ]; then mkfifo "$(tag_file "$c")"; else ln -s /dev/zero "$(tag_file "$c")"; fi
+      done
+      session document doc.cpp --line 1
+      outputs_alike
+      same "$work/linux/doc.cpp" "$work/wine/doc.cpp" "documents doc.cpp"
+      status_is 3  # nothing typed
+      err_in_order "$box"
+      trace_has "Method: save()     Message: tag file not loaded whole, keeping it"
+      for c in "$work/linux/c" "$wine_c"; do
+        if [ "$row" = fifo ]; then [ -p "$(tag_file "$c")" ]; else [ -L "$(tag_file "$c")" ]; fi ||
+          fail "$row: the tag file in $c was replaced"
+      done
+    done
+    ;;
+
+  tag-file-link)
+    # A tag file that links to a file elsewhere: the save replaces the link's target, the link
+    # stays. Then the target read-only: the save fails in the trace, the file keeps its bytes.
+    fresh
+    for c in "$work/linux/c" "$wine_c"; do
+      mkdir -p "$(dirname "$(tag_file "$c")")" "$c/Scrivlet host tests/Elsewhere"
+      cp "$installed_tags" "$c/Scrivlet host tests/Elsewhere/tags.xml"
+      ln -s ../Elsewhere/tags.xml "$(tag_file "$c")"
+    done
+    session customize --set Param=@param
+    both_alike
+    status_is 0
+    for c in "$work/linux/c" "$wine_c"; do
+      [ -L "$(tag_file "$c")" ] || fail "the link in $c was replaced"
+      grep -qF '<Tag Name="Param" Val="@param"/>' "$c/Scrivlet host tests/Elsewhere/tags.xml" ||
+        fail "the link's target in $c was not saved"
+    done
+    cp "$work/linux/c/Scrivlet host tests/Elsewhere/tags.xml" "$work/saved.xml"
+    chmod a-w "$work/linux/c/Scrivlet host tests/Elsewhere/tags.xml" "$wine_c/Scrivlet host tests/Elsewhere/tags.xml"
+    session customize --set Param=@other
+    both_alike
+    status_is 0
+    err_has "Method: save()     Message: Error: Cannot write $ide_path\\ScrivletINI.xml: Permission denied"
+    tag_file_kept "$work/saved.xml" "the read-only target"
+    ;;
+
+  tag-file-leftovers)
+    # What killed saves left beside the tag file: a save removes the files of processes that
+    # have ended and keeps those of a process that runs (this shell on Linux, the prefix's
+    # services.exe under Wine, whose process ids are Windows' own).
+    sh -c 'exit 0' &
+    ended=$!
+    wait "$ended"
+    live_wine=$(wine wmic process get name,processid </dev/null 2>/dev/null | iconv -f UTF-16LE -t UTF-8 |
+      awk '$1 == "services.exe" { print $2 }' | tr -dc '0-9')
+    [ -n "$live_wine" ] || fail "no process id of services.exe"
+    fresh
+    put_tag_file "$installed_tags"
+    folder_of() { dirname "$(tag_file "$1")"; }
+    for left in "$(folder_of "$work/linux/c")/.ScrivletINI.xml.$ended.1.tmp" \
+                "$(folder_of "$work/linux/c")/.ScrivletINI.xml.$$.1.tmp" \
+                "$(folder_of "$wine_c")/.ScrivletINI.xml.4000000.1.tmp" \
+                "$(folder_of "$wine_c")/.ScrivletINI.xml.$live_wine.1.tmp"; do
+      printf 'a save killed half-way' >"$left"
+    done
+    session customize --set Param=@param
+    outputs_alike
+    status_is 0
+    [ ! -e "$(folder_of "$work/linux/c")/.ScrivletINI.xml.$ended.1.tmp" ] &&
+      [ ! -e "$(folder_of "$wine_c")/.ScrivletINI.xml.4000000.1.tmp" ] ||
+      fail "what an ended process left is still there"
+    [ -e "$(folder_of "$work/linux/c")/.ScrivletINI.xml.$$.1.tmp" ] &&
+      [ -e "$(folder_of "$wine_c")/.ScrivletINI.xml.$live_wine.1.tmp" ] ||
+      fail "what a running process left was removed"
+    same "$(tag_file "$work/linux/c")" "$(tag_file "$wine_c")" "tag files"
+    ;;
+
+  trace-file-special)
+    # A FIFO, and a link to /dev/null, as the trace file: every trace line fails at once as
+    # a folder in its place makes it fail (the Scripting Runtime itself would write into
+    # either and lose the lines).
+    fresh
+    put_tag_file "$installed_tags"
+    script "connect" "shutdown" "disconnect"
+    cp "$work/session.txt" "$work/linux/" && cp "$work/session.txt" "$work/wine/"
+    for row in fifo dev-null; do
+      echo "row: $row"
+      rm -f "$work/linux/c/AddInLog.txt" "$wine_c/AddInLog.txt"
+      for c in "$work/linux/c" "$wine_c"; do
+        if [ "$row" = fifo ]; then mkfifo "$c/AddInLog.txt"; else ln -s /dev/null "$c/AddInLog.txt"; fi
+      done
+      session run session.txt
+      outputs_alike
+      status_is 1
+      err_in_order "$box" "Method: save()     Message: Error: Permission denied" \
+        "studio: session.txt:2: BeforeApplicationShutDown failed: error 70 from Scrivlet: Permission denied"
+      tag_file_kept "$installed_tags" "$row"
+    done
     ;;
 
   *)

@@ -41,17 +41,9 @@ using scrivlet::testing::kMixedChildrenFile;
 using scrivlet::testing::kNotWellFormedFiles;
 using scrivlet::testing::kTagFileText;
 using scrivlet::testing::kValuesXmlCannotCarry;
+using scrivlet::testing::limitFiles;
 using scrivlet::testing::tagFileTree;
-
-// The text as UTF-16LE bytes.
-std::string utf16(StringView text) {
-  std::string bytes;
-  for (const char16_t unit : text) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
-}
+using scrivlet::testing::utf16;
 
 class MsxmlLoomtree : public ::testing::Test {
  protected:
@@ -130,14 +122,22 @@ TEST_F(MsxmlLoomtree, RefusesEntityDeclarationsWhateverTheyHold) {
     writeBytes(file(), row.bytes);
     auto parser = createLoomtreeParser();
     EXPECT_THAT(errorNumberOf([&] { parser->loadFile(path(), -1); }),
-                AnyOf(kLoomtreeEntitiesDeclared, kLoomtreeNotWellFormed));
+                AnyOf(kLoomtreeDocumentType, kLoomtreeNotWellFormed));
     EXPECT_EQ(errorNumberOf([&] { parser->getElement(u"Tags"); }), kLoomtreeNoDocument);
   }
 }
 
 TEST_F(MsxmlLoomtree, ADocumentTypeWithoutEntitiesIsRefusedToo) {
   writeBytes(file(), kDocumentTypeWithoutEntities);
-  EXPECT_THAT(errorNumberOf([&] { loaded(); }), AnyOf(kLoomtreeEntitiesDeclared, kLoomtreeNotWellFormed));
+  EXPECT_THAT(errorNumberOf([&] { loaded(); }), AnyOf(kLoomtreeDocumentType, kLoomtreeNotWellFormed));
+}
+
+TEST_F(MsxmlLoomtree, ReadsWhatTheLimitsAllowAndRefusesWhatLiesBeyond) {
+  for (const auto& row : limitFiles()) {
+    SCOPED_TRACE(row.name);
+    writeBytes(file(), row.bytes);
+    EXPECT_EQ(errorNumberOf([&] { loaded(); }), row.number);
+  }
 }
 
 TEST_F(MsxmlLoomtree, AFileThatIsNotXmlOrIsCutShortFails) {

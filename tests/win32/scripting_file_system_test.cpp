@@ -1,6 +1,6 @@
 // The trace file's FileSystemObject over "Scripting.FileSystemObject": each line appended
 // with CR LF to a file created when missing, across objects, and the runtime's failures
-// coming back as errors.
+// coming back as errors, a device in the file's place among them.
 #include "platform/win32/scripting_file_system.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +60,8 @@ TEST_F(ScriptingFileSystem, FailuresComeBackAsTheRuntimesErrors) {
   } rows[] = {
       {"a missing folder", folder.file(L"missing\\log.txt"), 76, u"Path not found"},
       {"a folder in the way", folder.path(), 70, u"Permission denied"},
+      // Wine's runtime would open the device and lose the line.
+      {"a device in the way", L"NUL", 70, u"Permission denied"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
