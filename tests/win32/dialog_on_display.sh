@@ -5,20 +5,9 @@
 # waited for first, and this run's server is ended before Xvfb goes. For these tests only,
 # the prefix gives "Courier" a fixed-pitch face and leaves windows unmanaged (there is no
 # window manager to wait for).
-#   dialog_on_display.sh [--screenshot PNG] COMMAND...
-# With --screenshot, COMMAND finds in SCRIVLET_DIALOG_SCREENSHOT the Windows path of a BMP
-# to write; it becomes PNG, and a run that leaves no picture fails.
+#   dialog_on_display.sh COMMAND...
 set -euo pipefail
 : "${WINEPREFIX:?}"
-
-png=
-if [ "${1:-}" = --screenshot ]; then
-  png=$2
-  shift 2
-  bmp=${png%.png}.bmp
-  rm -f "$png" "$bmp"
-  export SCRIVLET_DIALOG_SCREENSHOT="Z:${bmp//\//\\}"
-fi
 
 # Bounded: a server kept alive by a process of its own would be waited for for ever.
 server_gone() { timeout 120 wineserver -w || wineserver -k; }
@@ -28,14 +17,5 @@ wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Courier /d 'DejaVu Sans 
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 server_gone
 
-status=0
 xvfb-run -a -s "-screen 0 1024x768x24" \
-  bash -c 'status=0; "$@" || status=$?; wineserver -k || true; exit $status' on-display "$@" || status=$?
-
-if [ -n "$png" ]; then
-  [ -s "$bmp" ] || { echo "no screenshot was written to $bmp" >&2; exit 1; }
-  convert "$bmp" "$png"
-  rm -f "$bmp"
-  echo "screenshot of the open dialog: $png"
-fi
-exit "$status"
+  bash -c 'status=0; "$@" || status=$?; wineserver -k || true; exit $status' on-display "$@"

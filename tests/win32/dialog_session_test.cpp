@@ -1,15 +1,12 @@
 // The Customize Doc Tags dialog in its Win32 window, used as a user uses it: real clicks
 // on the list and the buttons, characters typed into the value box and the preview, the
-// message boxes of Windows read as they show. With SCRIVLET_DIALOG_SCREENSHOT set to a
-// Windows path, the open dialog is photographed there (a BMP) for a person to look at.
+// message boxes of Windows read as they show.
 #include <commctrl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cwchar>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "addin/mglobal.h"
@@ -112,11 +109,6 @@ TEST_F(CustomizeDocTagsWindowTest, OpensWithTheTagsListedTheFirstShownAndTheValu
         EXPECT_EQ(shown.nameOf(GetFocus()), u"txtVal");
         EXPECT_EQ(richEditText(shown.preview), kPreview);
         EXPECT_EQ(SendMessageW(shown.list, LVM_GETCOLUMNWIDTH, 0, 0), screen.x(2700 - 55));
-        if (const char* path = std::getenv("SCRIVLET_DIALOG_SCREENSHOT")) {
-          const auto wide = toWide(fromUtf8(path));
-          writeScreenshot(shown.window, wide);
-          std::cout << "screenshot: " << path << '\n';
-        }
       }),
       act([this] { clickCentre(shown.ok); }),
   });

@@ -18,15 +18,17 @@ endif()
 if(NOT SCRIVLET_WIN32_BUILD)
   return()
 endif()
-# dialog_on_display.sh runs these from PATH: a machine without them fails here, not later.
+# dialog_on_display.sh and dialog_by_hand.py run these from PATH: a machine without them
+# fails here, not later.
 find_program(SCRIVLET_XVFB_RUN xvfb-run REQUIRED)
 find_program(SCRIVLET_CONVERT convert REQUIRED)
+find_program(SCRIVLET_IMPORT import REQUIRED)
+find_program(SCRIVLET_XDOTOOL xdotool REQUIRED)
+find_program(SCRIVLET_TESSERACT tesseract REQUIRED)
 
 set(on_display ${CMAKE_CURRENT_SOURCE_DIR}/dialog_on_display.sh)
 add_test(NAME win32.dialog_window COMMAND ${on_display} ${SCRIVLET_WINE} ${programs}/dialog_window_test.exe)
-add_test(NAME win32.dialog_session
-         COMMAND ${on_display} --screenshot ${CMAKE_CURRENT_BINARY_DIR}/dialog_screenshot.png
-                 ${SCRIVLET_WINE} ${programs}/dialog_session_test.exe)
+add_test(NAME win32.dialog_session COMMAND ${on_display} ${SCRIVLET_WINE} ${programs}/dialog_session_test.exe)
 set(dialog_tests win32.dialog_window win32.dialog_session)
 
 # studio.exe at the real window, beside studio at the headless one (dialog_sessions.sh).
@@ -39,6 +41,13 @@ foreach(case customize-ok customize-cancel-close customize-control-characters ru
   set_tests_properties(win32.dialog_studio_${case} PROPERTIES ENVIRONMENT "${dialog_environment}")
   list(APPEND dialog_tests win32.dialog_studio_${case})
 endforeach()
+# A person at studio.exe's window, judged by screenshots of the display; they stay in
+# dialog_by_hand/, the open dialog also as dialog_screenshot.png.
+add_test(NAME win32.dialog_by_hand
+         COMMAND ${on_display} ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/dialog_by_hand.py
+                 ${CMAKE_CURRENT_BINARY_DIR}/dialog_by_hand)
+set_tests_properties(win32.dialog_by_hand PROPERTIES ENVIRONMENT "${dialog_environment}")
+list(APPEND dialog_tests win32.dialog_by_hand)
 set_tests_properties(win32.dialog_window win32.dialog_session PROPERTIES
                      ENVIRONMENT "${SCRIVLET_WINE_ENVIRONMENT}")
 set_tests_properties(${dialog_tests} PROPERTIES FIXTURES_REQUIRED win32_wine_prefix

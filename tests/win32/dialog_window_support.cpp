@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 #include <richedit.h>
 
-#include <cstdio>
 #include <cwchar>
-#include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/win32/com/bstr.h"
@@ -274,47 +273,6 @@ LRESULT CALLBACK MessageBoxReader::watch(int code, WPARAM wParam, LPARAM lParam)
     answer(window);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-void writeScreenshot(HWND window, const std::wstring& path) {
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  GdiFlush();
-  RECT frame{};
-  GetWindowRect(window, &frame);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  const HDC screen = GetDC(nullptr);
-  const HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;  // bottom-up, as a BMP file holds its rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  const HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  const HGDIOBJ before = SelectObject(memory, picture);
-  BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
-  GdiFlush();
-  const DWORD rowBytes = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
-  const DWORD imageBytes = rowBytes * static_cast<DWORD>(height);
-  BITMAPFILEHEADER file{};
-  file.bfType = 0x4D42;  // "BM"
-  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-  file.bfSize = file.bfOffBits + imageBytes;
-  info.bmiHeader.biSizeImage = imageBytes;
-  const std::unique_ptr<FILE, int (*)(FILE*)> out(_wfopen(path.c_str(), L"wb"), &fclose);
-  EXPECT_TRUE(out && bits) << "cannot write the screenshot";
-  if (out && bits) {
-    std::fwrite(&file, sizeof file, 1, out.get());
-    std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out.get());
-    std::fwrite(bits, imageBytes, 1, out.get());
-  }
-  SelectObject(memory, before);
-  DeleteObject(picture);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
 }
 
 }  // namespace scrivlet::win32::testing

@@ -1,7 +1,7 @@
 #pragma once
 // What the Wine tests of the Customize Doc Tags window do at it, on a real display (Xvfb):
 // find the window and its controls, act as the mouse and the keyboard do, run steps inside
-// its modal loop, read a message box, photograph the screen.
+// its modal loop, read a message box.
 //   DialogWindow shown = DialogWindow::find();        // shown.list, shown.val, ...
 //   runSteps([&] { view->showModal(); },
 //            {act([&] { clickItem(shown.list, 2); }),
@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "core/text.h"
@@ -84,8 +83,5 @@ class MessageBoxReader {
   static LRESULT CALLBACK watch(int code, WPARAM wParam, LPARAM lParam);
   HHOOK hook_;
 };
-
-// The screen under `window` (its frame included) as a 24-bit BMP file.
-void writeScreenshot(HWND window, const std::wstring& path);
 
 }  // namespace scrivlet::win32::testing

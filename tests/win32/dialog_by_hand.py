@@ -1,0 +1,337 @@
+#!/usr/bin/env python3
+"""A person at studio.exe's Customize Doc Tags window under Wine, judged by what the X
+screen shows. `studio.exe customize --interactive` (and a session script that ends its
+dialog lines with `dialog wait`) leaves the real window to the person; this test is that
+person: it finds the window with xdotool, clicks and types with real X input events, and
+between the steps takes screenshots of the whole screen (ImageMagick's import), crops the
+controls where the window's layout puts them and reads them back with tesseract. Every
+screenshot stays in ARTEFACTS, named after its step. Then the tag file must hold what was
+typed, and standard output the preview.
+
+    dialog_by_hand.py ARTEFACTS          (run on a display: dialog_on_display.sh)
+Environment: STUDIO_EXE, DLL (Scrivlet.dll, registered here), WINEPREFIX.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+ARTEFACTS = sys.argv.pop(1)
+STUDIO_EXE = os.environ["STUDIO_EXE"]
+DLL = os.environ["DLL"]
+PREFIX = os.environ["WINEPREFIX"]
+os.environ.update(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+
+CAPTION = "Customize Doc Tags"
+IDE_FOLDER = "Scrivlet dialog by hand"
+IDE_PATH = "C:\\" + IDE_FOLDER + "\\Bin"
+TAG_FILE = os.path.join(PREFIX, "drive_c", IDE_FOLDER, "Bin", "ScrivletINI.xml")
+TRACE_FILE = os.path.join(PREFIX, "drive_c", "AddInLog.txt")
+CRLF = "\r\n"
+DECLARATION = "bool func(int nF, int nS);"
+
+# The window's layout in twips (left, top, width, height within the client area), drawn at
+# the screen's 96 dots per inch: 15 twips to the pixel.
+TWIPS_PER_PIXEL = 15
+CLIENT = (6585, 3795)
+LAYOUT = {
+    "lvTags": (30, 15, 2700, 2925),
+    "txtVal": (30, 2970, 2700, 375),
+    "OKButton": (30, 3375, 1350, 375),
+    "rtbPrev": (2760, 15, 3765, 3735),
+}
+BORDER = 3  # the controls' sunken edges: not read
+ENLARGED = 4  # OCR reads the dialog's small type best four times as large
+FRAMES = 8  # screenshots 0.15 s apart: more than a blink of the caret
+
+# Values that OCR reads without doubt, each tag's own.
+TAGS = [("General", "Describe it here"), ("DocStart", "Begin doc"), ("Param", "Param"),
+        ("RetVal", "Returns"), ("SeeAlso", "See also"), ("DocEnd", "End doc")]
+
+
+def run(*command, timeout=30):
+    return subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                          timeout=timeout, check=True).stdout
+
+
+def preview_of(values):
+    """The preview the dialog builds from the six values (all non-empty here)."""
+    general, doc_start, param, ret_val, see_also, doc_end = values
+    return (general + CRLF * 2 + doc_start + CRLF * 2 + param + " nF " + CRLF * 2 + param +
+            " nS " + CRLF * 2 + ret_val + " bool " + CRLF * 2 + see_also + " func2(), func3() " +
+            CRLF * 2 + doc_end + CRLF + DECLARATION)
+
+
+def lines_seen(text):
+    """The preview's lines as OCR gives them back: blank lines and end blanks dropped."""
+    return [line.strip() for line in text.splitlines() if line.strip()]
+
+
+class Screen:
+    """The X screen: screenshots, kept as artefacts, and what OCR reads in a part of one."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.scratch = tempfile.mkdtemp()
+
+    def shot(self, name, kept=True):
+        path = os.path.join(self.folder if kept else self.scratch, name + ".png")
+        run("import", "-window", "root", path)
+        return path
+
+    def crop(self, shot, rect, name, *operations):
+        left, top, width, height = rect
+        path = os.path.join(self.scratch, name + ".png")
+        run("convert", shot, "-crop", f"{width}x{height}+{left}+{top}", "+repage", *operations, path)
+        return path
+
+    def enlarged(self, shot, rect):
+        """`rect` of `shot` in grey, as large as OCR reads the dialog's small type best."""
+        return self.crop(shot, rect, "enlarged", "-colorspace", "Gray", "-resize", f"{100 * ENLARGED}%")
+
+    def read(self, shot, rect, one_line):
+        """The text OCR reads in `rect` of `shot`."""
+        return run("tesseract", self.enlarged(shot, rect), "-", "--psm", "7" if one_line else "6").strip()
+
+    def words(self, shot, rect):
+        """{word: (x, y)}: the centre on the screen of each word OCR finds in `rect`."""
+        left, top = rect[:2]
+        found = {}
+        for row in run("tesseract", self.enlarged(shot, rect), "-", "--psm", "6", "tsv").splitlines()[1:]:
+            cells = row.split("\t")
+            if len(cells) == 12 and cells[11].strip():
+                x, y, w, h = (int(cell) for cell in cells[6:10])
+                found[cells[11].strip()] = (left + (x + w // 2) // ENLARGED, top + (y + h // 2) // ENLARGED)
+        return found
+
+    def ink(self, shot, rect):
+        """How dark `rect` of `shot` is: the mean of 1 - brightness."""
+        left, top, width, height = rect
+        return float(run("convert", shot, "-crop", f"{width}x{height}+{left}+{top}", "+repage",
+                         "-colorspace", "Gray", "-format", "%[fx:1-mean]", "info:"))
+
+    def colour(self, shot, rect):
+        """The mean (red, green, blue) of `rect` of `shot`, each from 0 to 1."""
+        left, top, width, height = rect
+        return tuple(float(part) for part in run(
+            "convert", shot, "-crop", f"{width}x{height}+{left}+{top}", "+repage",
+            "-format", "%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]", "info:").split())
+
+    def changes(self, first, second):
+        """(width, height) of the box around the pixels in which two crops of one size
+        differ, or None where they do not."""
+        box = run("convert", first, second, "-compose", "difference", "-composite",
+                  "-colorspace", "Gray", "-threshold", "20%", "-format", "%@ %[fx:maxima]", "info:")
+        match = re.fullmatch(r"(\d+)x(\d+)\+\d+\+\d+ (\S+)", box.strip())
+        if not match or float(match[3]) == 0:
+            return None
+        return int(match[1]), int(match[2])
+
+
+def windows_captioned():
+    """The ids of the visible X windows captioned CAPTION."""
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{CAPTION}$"],
+                          capture_output=True, text=True, timeout=10).stdout.split()
+
+
+class Window:
+    """The Customize Doc Tags window on the screen, found by its caption."""
+
+    def __init__(self, timeout=60):
+        deadline = time.monotonic() + timeout
+        while True:
+            found = windows_captioned()
+            if found:
+                self.id = found[0]
+                break
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no window captioned {CAPTION!r} came up")
+            time.sleep(0.1)
+        geometry = dict(line.split("=") for line in
+                        run("xdotool", "getwindowgeometry", "--shell", self.id).split())
+        self.left, self.top = int(geometry["X"]), int(geometry["Y"])
+        self.width, self.height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+        client_width, client_height = (twips // TWIPS_PER_PIXEL for twips in CLIENT)
+        self.frame = (self.width - client_width) // 2  # Wine draws the frame: no window manager
+        self.caption = self.height - client_height - 2 * self.frame
+        self.client = (self.left + self.frame, self.top + self.frame + self.caption)
+
+    def rect(self, control, inset=BORDER):
+        """The control's inside on the screen: (left, top, width, height)."""
+        left, top, width, height = (twips // TWIPS_PER_PIXEL for twips in LAYOUT[control])
+        return (self.client[0] + left + inset, self.client[1] + top + inset,
+                width - 2 * inset, height - 2 * inset)
+
+    def centre(self, control):
+        left, top, width, height = self.rect(control, 0)
+        return left + width // 2, top + height // 2
+
+    def close_box(self):
+        """The centre of the caption's close box, at its right end."""
+        half = self.caption // 2
+        return self.left + self.width - self.frame - half, self.top + self.frame + half
+
+    def caption_bar(self):
+        return (self.left + self.frame, self.top + self.frame, self.width - 2 * self.frame, self.caption)
+
+    def still_open(self):
+        return self.id in windows_captioned()
+
+
+def click(point):
+    run("xdotool", "mousemove", "--sync", str(point[0]), str(point[1]), "click", "1")
+
+
+def keys(*names):
+    run("xdotool", "key", "--delay", "60", *names)
+
+
+def type_text(text):
+    run("xdotool", "type", "--delay", "60", text)
+
+
+class PersonAtTheWindow(unittest.TestCase):
+    """Each case: a tag file of known values, studio.exe started in the background, the
+    window used as a person uses it, then what studio.exe left behind."""
+
+    @classmethod
+    def setUpClass(cls):
+        os.makedirs(ARTEFACTS, exist_ok=True)
+        run("wine", "regsvr32", "/s", "Z:" + DLL.replace("/", "\\"), timeout=120)
+
+    def setUp(self):
+        self.screen = Screen(ARTEFACTS)
+        self.work = tempfile.mkdtemp()
+        shutil.rmtree(os.path.dirname(os.path.dirname(TAG_FILE)), ignore_errors=True)
+        os.makedirs(os.path.dirname(TAG_FILE))
+        with open(TAG_FILE, "w", encoding="utf-8") as tags:
+            tags.write('<?xml version="1.0" encoding="UTF-8"?>\n<Tags>\n')
+            for name, value in TAGS:
+                tags.write(f'  <Tag Name="{name}" Val="{value}"/>\n')
+            tags.write("</Tags>\n")
+        self.studio = None
+
+    def tearDown(self):
+        if self.studio and self.studio.poll() is None:
+            self.studio.kill()
+            self.studio.wait(timeout=30)
+        shutil.rmtree(os.path.dirname(os.path.dirname(TAG_FILE)), ignore_errors=True)
+        shutil.rmtree(self.work, ignore_errors=True)
+        shutil.rmtree(self.screen.scratch, ignore_errors=True)
+        if os.path.exists(TRACE_FILE):
+            os.remove(TRACE_FILE)
+
+    def start(self, *arguments):
+        self.out = open(os.path.join(self.work, "out"), "wb")
+        self.err = open(os.path.join(self.work, "err"), "wb")
+        self.studio = subprocess.Popen(["wine", STUDIO_EXE, "--ide-path", IDE_PATH, *arguments],
+                                       cwd=self.work, stdin=subprocess.DEVNULL, stdout=self.out,
+                                       stderr=self.err)
+        return Window()
+
+    def finish(self):
+        """studio.exe's exit status and standard output, once the person has closed it."""
+        status = self.studio.wait(timeout=60)
+        self.out.close()
+        self.err.close()
+        with open(os.path.join(self.work, "out"), "rb") as out:
+            return status, out.read().decode("utf-8")
+
+    def look(self, window, step, value, preview, focus="txtVal"):
+        """What the screen shows at `step`: the value box `value` and the preview `preview`,
+        with the caret blinking in `focus` (the control with the keyboard focus). A caret is
+        read as a stroke: of frames a little apart, each control is read in the one where
+        it is plainest, which stays as the step's screenshot."""
+        time.sleep(0.3)
+        frames = []
+        for number in range(FRAMES):
+            frames.append(self.screen.shot(f"frame-{number}", kept=False))
+            time.sleep(0.15)
+        boxes = {control: window.rect(control) for control in ("txtVal", "rtbPrev")}
+        plainest = {control: min(frames, key=lambda frame: self.screen.ink(frame, box))
+                    for control, box in boxes.items()}
+        shot = os.path.join(ARTEFACTS, step + ".png")
+        shutil.copy(plainest[focus], shot)
+        where = f"(screenshot {shot})"
+        self.assertEqual(self.screen.read(plainest["txtVal"], boxes["txtVal"], True), value,
+                         f"the value box at {step} {where}")
+        self.assertEqual(lines_seen(self.screen.read(plainest["rtbPrev"], boxes["rtbPrev"], False)),
+                         lines_seen(preview), f"the preview at {step} {where}")
+        crops = [self.screen.crop(frame, boxes[focus], f"focus-{number}")
+                 for number, frame in enumerate(frames)]
+        changes = [self.screen.changes(crops[0], crop) for crop in crops[1:]]
+        self.assertTrue([change for change in changes if change and change[0] <= 3 and change[1] >= 8],
+                        f"no caret blinks in {focus} at {step}: changes {changes} {where}")
+        return shot
+
+    def assertTagFileHolds(self, values):
+        tags = ElementTree.parse(TAG_FILE).getroot()
+        self.assertEqual([(tag.get("Name"), tag.get("Val")) for tag in tags],
+                         [(name, value) for (name, _), value in zip(TAGS, values)])
+
+    def list_word(self, shot, window, word):
+        found = self.screen.words(shot, window.rect("lvTags"))
+        self.assertIn(word, found, f"the tag list does not show {word!r}: {sorted(found)}")
+        return found[word]
+
+    def test_customize_interactive(self):
+        values = [value for _, value in TAGS]
+        window = self.start("customize", "--interactive")
+        opened = self.look(window, "customize-1-opened", "Describe it here", preview_of(values))
+        shutil.copy(opened, os.path.join(os.path.dirname(ARTEFACTS), "dialog_screenshot.png"))
+        red, _, blue = self.screen.colour(opened, window.caption_bar())
+        self.assertGreater(blue - red, 0.25, f"the caption is not in the active colours ({opened})")
+
+        click(self.list_word(opened, window, "Param"))
+        clicked = self.look(window, "customize-2-clicked-param", "Param", preview_of(values))
+
+        keys("End", "shift+Home")
+        type_text("Argumentx")
+        keys("BackSpace")
+        values[2] = "Argument"
+        self.look(window, "customize-3-typed", "Argument", preview_of(values))
+
+        click(self.list_word(clicked, window, "General"))
+        self.look(window, "customize-4-clicked-general", "Describe it here", preview_of(values))
+
+        left, top, width, height = window.rect("rtbPrev")
+        click((left + width // 2, top + height - 20))
+        type_text("zz")
+        self.look(window, "customize-5-typed-into-the-preview", "Describe it here", preview_of(values),
+                  focus="rtbPrev")
+
+        self.assertTrue(window.still_open(), "the window closed before the person did")
+        click(window.centre("OKButton"))
+        status, out = self.finish()
+        self.assertEqual(status, 0)
+        self.assertEqual(out, preview_of(values) + CRLF)
+        self.assertTagFileHolds(values)
+
+    def test_script_waits_for_the_close_box(self):
+        with open(os.path.join(self.work, "session.txt"), "w") as script:
+            script.write("connect\ncommand CustomizeDoc\ndialog click RetVal\n"
+                         "dialog replace Gives back\ndialog wait\nshutdown\ndisconnect\n")
+        values = [value for _, value in TAGS]
+        values[3] = "Gives back"
+        window = self.start("run", "session.txt")
+        self.look(window, "script-1-typed-by-the-script", "Gives back", preview_of(values))
+
+        keys("End")
+        type_text(" this")
+        values[3] = "Gives back this"
+        self.look(window, "script-2-typed-by-hand", "Gives back this", preview_of(values))
+
+        click(window.close_box())
+        status, out = self.finish()
+        self.assertEqual((status, out), (0, ""))
+        self.assertTagFileHolds(values)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
