@@ -63,7 +63,7 @@ void MessageBoxAnswerer::answer(HWND box) {
   } catch (...) {
     // The box is closed all the same: a host that cannot show it must not hang on it.
   }
-  if (button) {
+  if (button && answering_) {
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                  reinterpret_cast<LPARAM>(button));
   }
