@@ -8,8 +8,8 @@
 #include "core/error.h"
 #include "core/int16.h"
 #include "platform/standin/document_encoding.h"
-#include "platform/standin/file_kind.h"
-#include "platform/standin/file_replacement.h"
+#include "platform/files/file_kind.h"
+#include "platform/files/file_replacement.h"
 #include "platform/standin/installation.h"
 #include "studio/host_error.h"
 #include "studio/printable.h"
@@ -20,15 +20,15 @@ std::string quoted(const std::filesystem::path& file) { return "'" + file.u8stri
 
 std::string readFile(const std::filesystem::path& file) {
   try {
-    switch (standin::fileKind(file)) {
-      case standin::FileKind::Missing:
+    switch (files::fileKind(file)) {
+      case files::FileKind::Missing:
         throw HostError("cannot read " + quoted(file) + ": No such file or directory");
-      case standin::FileKind::Other:
+      case files::FileKind::Other:
         throw HostError("cannot read " + quoted(file) + ": not a file");
-      case standin::FileKind::Regular:
+      case files::FileKind::Regular:
         break;
     }
-  } catch (const standin::FileKindError& failure) {
+  } catch (const files::FileKindError& failure) {
     throw HostError("cannot read " + quoted(file) + ": " + failure.what());
   }
   std::ifstream in(file, std::ios::binary);
@@ -162,10 +162,10 @@ void Session::write() {
 
 void Session::write(const std::filesystem::path& file) {
   try {
-    standin::replaceFile(file, document()->toBytes());
+    files::replaceFile(file, document()->toBytes());
   } catch (const standin::UnencodableText& refused) {
     throw HostError("cannot write " + quoted(file) + ": " + refused.what());
-  } catch (const standin::FileWriteError& failure) {
+  } catch (const files::FileWriteError& failure) {
     throw HostError("cannot write " + quoted(file) + ": " + failure.what());
   }
 }

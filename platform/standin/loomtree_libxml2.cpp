@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "core/error.h"
-#include "platform/standin/file_replacement.h"
+#include "platform/files/file_replacement.h"
 #include "tags/loomtree_element.h"
 #include "tags/loomtree_errors.h"
 #include "tags/xml_limits.h"
@@ -177,8 +177,8 @@ class Parser final : public LoomtreeParser {
     const auto host = driveC_.hostPath(path);
     const auto bytes = root_->document();
     try {
-      replaceFile(host, bytes);
-    } catch (const FileWriteError& failure) {
+      files::replaceFile(host, bytes);
+    } catch (const files::FileWriteError& failure) {
       throw loomtreeError(kLoomtreeCannotWrite, u"Cannot write " + path + u": " + fromUtf8(failure.what()));
     }
   }

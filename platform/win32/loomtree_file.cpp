@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/standin/file_replacement.h"
+#include "platform/files/file_replacement.h"
 #include "platform/win32/com/bstr.h"
 #include "platform/win32/com/com_error.h"
 #include "tags/loomtree_errors.h"
@@ -63,8 +63,8 @@ std::string readLoomtreeFile(const String& path) {
 
 void replaceLoomtreeFile(const String& path, const std::string& bytes) {
   try {
-    standin::replaceFile(std::filesystem::path(toWide(path)), bytes);
-  } catch (const standin::FileWriteError& failure) {
+    files::replaceFile(std::filesystem::path(toWide(path)), bytes);
+  } catch (const files::FileWriteError& failure) {
     throw loomtreeError(kLoomtreeCannotWrite, u"Cannot write " + path + u": " + fromUtf8(failure.what()));
   }
 }

@@ -61,7 +61,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   int status = 2;
   {
-    studio::MessageBoxAnswerer answerer(standin::messageBoxOn(std::cerr));
+    studio::MessageBoxAnswerer answerer(std::cerr);
     studio::DialogWindowUser dialogs;
     // The window is the person's wherever it is shown, and so are the add-in's boxes then.
     studio::setDialogDriver({[&dialogs](standin::DialogUser user) { dialogs.setUser(std::move(user)); },

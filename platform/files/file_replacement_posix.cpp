@@ -1,4 +1,4 @@
-// POSIX only: the operating system's side of replaceFile for Linux.
+// POSIX only: the operating system's side of replaceFile and fileKind.
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -10,11 +10,11 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/standin/file_kind.h"
-#include "platform/standin/file_replacement.h"
-#include "platform/standin/file_replacement_system.h"
+#include "platform/files/file_kind.h"
+#include "platform/files/file_replacement.h"
+#include "platform/files/file_replacement_system.h"
 
-namespace scrivlet::standin {
+namespace scrivlet::files {
 
 FileKind fileKind(const std::filesystem::path& file) {
   struct stat status {};
@@ -25,9 +25,9 @@ FileKind fileKind(const std::filesystem::path& file) {
   throw FileKindError(std::generic_category().message(errno));
 }
 
-}  // namespace scrivlet::standin
+}  // namespace scrivlet::files
 
-namespace scrivlet::standin::system {
+namespace scrivlet::files::system {
 namespace {
 
 // Links followed before giving up, as the kernel does for one path.
@@ -158,4 +158,4 @@ bool processRuns(unsigned long id) {
   return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }
 
-}  // namespace scrivlet::standin::system
+}  // namespace scrivlet::files::system

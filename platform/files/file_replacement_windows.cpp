@@ -1,4 +1,4 @@
-// Windows only: the operating system's side of replaceFile and fileKind for studio.exe.
+// Windows only: the operating system's side of replaceFile and fileKind.
 #include <windows.h>
 
 #include <algorithm>
@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/text.h"
-#include "platform/standin/file_kind.h"
-#include "platform/standin/file_replacement.h"
-#include "platform/standin/file_replacement_system.h"
+#include "platform/files/file_kind.h"
+#include "platform/files/file_replacement.h"
+#include "platform/files/file_replacement_system.h"
 
-namespace scrivlet::standin {
+namespace scrivlet::files {
 namespace {
 
 // The causes a user meets most, in the words the POSIX side gives them; others as Windows
@@ -91,9 +91,9 @@ FileKind fileKind(const std::filesystem::path& file) {
                                                                                          : FileKind::Regular;
 }
 
-}  // namespace scrivlet::standin
+}  // namespace scrivlet::files
 
-namespace scrivlet::standin::system {
+namespace scrivlet::files::system {
 namespace {
 
 FileWriteError systemError(DWORD error) {
@@ -216,4 +216,4 @@ bool processRuns(unsigned long id) {
   return running;
 }
 
-}  // namespace scrivlet::standin::system
+}  // namespace scrivlet::files::system

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in only: what a name that the IDE reads or writes as a file stands for, followed
+// What a name that a host reads or writes as a file stands for, followed
 // through its links, told at once (a FIFO is never opened for reading or writing).
 //   fileKind("a.cpp") == FileKind::Regular;  fileKind("missing.cpp") == FileKind::Missing
 //   fileKind("a.fifo") == FileKind::Other;   fileKind("src") == FileKind::Other (a folder)
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace scrivlet::standin {
+namespace scrivlet::files {
 
 enum class FileKind { Missing, Regular, Other };
 
@@ -21,4 +21,4 @@ class FileKindError : public std::runtime_error {
 
 FileKind fileKind(const std::filesystem::path& file);
 
-}  // namespace scrivlet::standin
+}  // namespace scrivlet::files
