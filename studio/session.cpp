@@ -1,14 +1,14 @@
 #include "studio/session.h"
 
-#include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 
 #include "core/error.h"
 #include "core/int16.h"
 #include "platform/standin/document_encoding.h"
-#include "platform/files/file_kind.h"
+#include "platform/files/file_reading.h"
 #include "platform/files/file_replacement.h"
 #include "platform/standin/installation.h"
 #include "studio/host_error.h"
@@ -20,22 +20,10 @@ std::string quoted(const std::filesystem::path& file) { return "'" + file.u8stri
 
 std::string readFile(const std::filesystem::path& file) {
   try {
-    switch (files::fileKind(file)) {
-      case files::FileKind::Missing:
-        throw HostError("cannot read " + quoted(file) + ": No such file or directory");
-      case files::FileKind::Other:
-        throw HostError("cannot read " + quoted(file) + ": not a file");
-      case files::FileKind::Regular:
-        break;
-    }
-  } catch (const files::FileKindError& failure) {
+    return files::readRegularFile(file, std::numeric_limits<std::size_t>::max() - 1);
+  } catch (const files::FileReadError& failure) {
     throw HostError("cannot read " + quoted(file) + ": " + failure.what());
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) throw HostError("cannot read " + quoted(file) + ": cannot open it");
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) throw HostError("cannot read " + quoted(file));
-  return bytes;
 }
 
 std::string readStandardInput() {
