@@ -4,11 +4,10 @@
 //   traceLog(u"init()", u"xmlfile: C:\\X\\ScrivletINI.xml") writes
 //   "Method: init()     Message: xmlfile: C:\X\ScrivletINI.xml"
 
+#include "addin/file_names.h"
 #include "core/text.h"
 
 namespace scrivlet {
-
-inline constexpr StringView kTraceFilePath = u"C:\\AddInLog.txt";
 
 String traceLine(const String& procedureName, const String& message);
 void traceLog(const String& procedureName, const String& message);

@@ -13,7 +13,7 @@
 // typed; that, and a dialog that closes before it can be used (its message box on standard
 // error), end with status 2. The dialog changes no value then, so the tag file gets none.
 
-#include "studio/subcommands.h"
+#include "studio/subcommand.h"
 
 namespace scrivlet::studio {
 

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "studio/dialog_user.h"
-#include "studio/script.h"
+#include "studio/script_step.h"
 
 namespace scrivlet::studio {
 

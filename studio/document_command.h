@@ -9,7 +9,7 @@
 // and the run ends with one line naming the reason from the trace, and status 3:
 //   studio: no header typed at line 12: CStringSplitter component failure
 
-#include "studio/subcommands.h"
+#include "studio/subcommand.h"
 
 namespace scrivlet::studio {
 

@@ -5,7 +5,7 @@
 // script goes on (status 1 at the end); a line the IDE cannot carry out ends the run with
 // "SCRIPT:LINE: ..." and status 2.
 
-#include "studio/subcommands.h"
+#include "studio/subcommand.h"
 
 namespace scrivlet::studio {
 

@@ -118,11 +118,6 @@ const ScriptVerb kVerbs[] = {
 
 }  // namespace
 
-std::filesystem::path ScriptContext::file(const std::string& name) const {
-  const auto path = std::filesystem::u8path(name);
-  return path.is_absolute() ? path : folder / path;
-}
-
 std::vector<ScriptStep> readScript(const std::string& text, const std::string& name,
                                    const ScriptContext& context) {
   std::vector<ScriptStep> steps;

@@ -14,34 +14,12 @@
 //   dialog ACTION [TEXT]                the user's action in the open dialog (studio/dialog_script.h)
 // Relative file names are taken from the script's folder.
 
-#include <filesystem>
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "studio/session.h"
+#include "studio/script_step.h"
 
 namespace scrivlet::studio {
-
-using ScriptAction = std::function<void(Session& session, std::ostream& out)>;
-
-struct ScriptStep {
-  std::size_t line;  // 1-based line of the script
-  ScriptAction action;
-};
-
-// What a verb's words are read against.
-struct ScriptContext {
-  std::filesystem::path folder;  // the script's folder
-  std::filesystem::path file(const std::string& name) const;
-};
-
-struct ScriptVerb {
-  std::string_view name;
-  // Checks the rest of the line (HostError when it does not fit) and gives the action.
-  std::function<ScriptAction(const std::string& rest, const ScriptContext& context)> prepare;
-};
 
 // The steps of a script's text; HostError "<name>:<line>: ..." for a line that does not fit.
 std::vector<ScriptStep> readScript(const std::string& text, const std::string& name,

@@ -1,15 +1,15 @@
 #include "studio/session.h"
 
-#include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 
 #include "core/error.h"
 #include "core/int16.h"
 #include "platform/standin/document_encoding.h"
-#include "platform/standin/file_kind.h"
-#include "platform/standin/file_replacement.h"
+#include "platform/files/file_reading.h"
+#include "platform/files/file_replacement.h"
 #include "platform/standin/installation.h"
 #include "studio/host_error.h"
 #include "studio/printable.h"
@@ -20,22 +20,10 @@ std::string quoted(const std::filesystem::path& file) { return "'" + file.u8stri
 
 std::string readFile(const std::filesystem::path& file) {
   try {
-    switch (standin::fileKind(file)) {
-      case standin::FileKind::Missing:
-        throw HostError("cannot read " + quoted(file) + ": No such file or directory");
-      case standin::FileKind::Other:
-        throw HostError("cannot read " + quoted(file) + ": not a file");
-      case standin::FileKind::Regular:
-        break;
-    }
-  } catch (const standin::FileKindError& failure) {
+    return files::readRegularFile(file, std::numeric_limits<std::size_t>::max() - 1);
+  } catch (const files::FileReadError& failure) {
     throw HostError("cannot read " + quoted(file) + ": " + failure.what());
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) throw HostError("cannot read " + quoted(file) + ": cannot open it");
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) throw HostError("cannot read " + quoted(file));
-  return bytes;
 }
 
 std::string readStandardInput() {
@@ -162,10 +150,10 @@ void Session::write() {
 
 void Session::write(const std::filesystem::path& file) {
   try {
-    standin::replaceFile(file, document()->toBytes());
+    files::replaceFile(file, document()->toBytes());
   } catch (const standin::UnencodableText& refused) {
     throw HostError("cannot write " + quoted(file) + ": " + refused.what());
-  } catch (const standin::FileWriteError& failure) {
+  } catch (const files::FileWriteError& failure) {
     throw HostError("cannot write " + quoted(file) + ": " + failure.what());
   }
 }

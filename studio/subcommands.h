@@ -1,32 +1,15 @@
 #pragma once
-// The command line's subcommands. Each one first checks its arguments and everything that
-// must hold before the IDE starts (throwing HostError: status 2, nothing done), then runs
-// its session and gives the exit status.
+// The command line's subcommands (studio/subcommand.h), found by name, and their usage.
 //   const Subcommand* s = findSubcommand("document");
 //   auto run = s->prepare(options, {"a.cpp", "--line", "3"});   // reads a.cpp, checks line 3
 //   int status = run(session, std::cout);
 
-#include <functional>
-#include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "studio/options.h"
-#include "studio/session.h"
+#include "studio/subcommand.h"
 
 namespace scrivlet::studio {
-
-using SubcommandRun = std::function<int(Session& session, std::ostream& out)>;
-using SubcommandPrepare =
-    std::function<SubcommandRun(const Options& options, const std::vector<std::string>& args)>;
-
-struct Subcommand {
-  std::string_view name;
-  std::string_view synopsis;  // its arguments, for the usage text
-  std::string_view summary;   // what it does, for its --help: lines of text
-  SubcommandPrepare prepare;
-};
 
 // nullptr for a name that is no subcommand.
 const Subcommand* findSubcommand(std::string_view name);

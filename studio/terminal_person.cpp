@@ -10,7 +10,7 @@
 namespace scrivlet::studio {
 
 TerminalPerson::TerminalPerson(std::ostream& errors)
-    : errors_(errors), terminal_(errors_), written_(standin::messageBoxOn(errors_.stream())) {}
+    : errors_(errors), terminal_(errors_) {}
 
 DialogDriver TerminalPerson::dialogDriver() {
   return {[this](standin::DialogUser user) {
@@ -28,9 +28,10 @@ DialogDriver TerminalPerson::dialogDriver() {
 
 MessageBoxHandler TerminalPerson::messageBoxes() {
   return [this](const String& text, const String& title, MessageBoxIcon icon) {
-    if (!expected_) return written_(text, title, icon);
+    const bool criticalStop = icon == MessageBoxIcon::CriticalStop;
+    if (!expected_) return standin::printMessageBox(errors_.stream(), text, title, criticalStop);
     const standin::Terminal::Taken taken(terminal_);
-    written_(text, title, icon);
+    standin::printMessageBox(errors_.stream(), text, title, criticalStop);
     showMessageBoxAtTerminal(terminal_, text, title, icon);
   };
 }

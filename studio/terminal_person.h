@@ -34,7 +34,6 @@ class TerminalPerson {
  private:
   standin::HeldOutput errors_;
   standin::Terminal terminal_;
-  MessageBoxHandler written_;
   bool expected_ = false;
 };
 

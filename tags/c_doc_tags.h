@@ -3,13 +3,12 @@
 
 #include <memory>
 
+#include "addin/file_names.h"
 #include "core/collection.h"
 #include "tags/c_tag.h"
 #include "tags/loomtree.h"
 
 namespace scrivlet {
-
-inline constexpr StringView kTagFileName = u"ScrivletINI.xml";
 
 using TagCollection = Collection<std::shared_ptr<CTag>>;
 

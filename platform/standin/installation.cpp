@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/standin/file_replacement.h"
-#include "platform/standin/file_replacement_system.h"
-#include "tags/c_doc_tags.h"
+#include "platform/files/file_replacement.h"
+#include "platform/files/file_replacement_system.h"
+#include "addin/file_names.h"
 
 namespace scrivlet::standin {
 namespace {
@@ -20,7 +20,7 @@ constexpr char kInstalledTagFile[] = {
 fs::path newFolderBeside(const fs::path& folder) {
   static unsigned long counter = 0;
   for (;;) {
-    auto made = replacementName(folder, system::currentProcessId(), ++counter);
+    auto made = files::replacementName(folder, files::system::currentProcessId(), ++counter);
     if (fs::create_directory(made)) return made;
   }
 }
@@ -33,14 +33,14 @@ bool installIfMissing(const DriveC& driveC, const String& idePath) {
   const auto folder = driveC.hostPath(idePath);
   if (fs::exists(folder)) return false;
   fs::create_directories(folder.parent_path());
-  removeStaleReplacements(folder);
+  files::removeStaleReplacements(folder);
   const auto staged = newFolderBeside(folder);
   try {
-    replaceFile(staged / fs::u8path(toUtf8(kTagFileName)), installedTagFile());
-    const bool placed = system::renameFolderUnlessTaken(staged, folder);
+    files::replaceFile(staged / fs::u8path(toUtf8(kTagFileName)), installedTagFile());
+    const bool placed = files::system::renameFolderUnlessTaken(staged, folder);
     if (!placed) fs::remove_all(staged);
     return placed;
-  } catch (const FileWriteError& failure) {
+  } catch (const files::FileWriteError& failure) {
     std::error_code ignored;
     fs::remove_all(staged, ignored);
     throw fs::filesystem_error("cannot install the tag file", folder,

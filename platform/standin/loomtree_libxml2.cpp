@@ -1,31 +1,23 @@
 #include "platform/standin/loomtree_libxml2.h"
 
-#include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "core/error.h"
-#include "platform/standin/file_replacement.h"
+#include "platform/files/file_reading.h"
+#include "platform/files/file_replacement.h"
 #include "tags/loomtree_element.h"
 #include "tags/loomtree_errors.h"
 #include "tags/xml_limits.h"
 
 namespace scrivlet::standin {
 namespace {
-
-String systemMessage(int error) {
-  return fromUtf8(std::generic_category().message(error));
-}
 
 // Everything libxml2 reports while one of these lives is kept here, never printed.
 class LibxmlErrors {
@@ -108,42 +100,13 @@ std::shared_ptr<LoomtreeElement> parseTree(const std::string& bytes, const Strin
   return elementFrom(root);
 }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// Opened without waiting (a FIFO has no writer to wait for), and read only when it is a
-// regular file, no further than one byte past the limit.
+// At most one byte past the limit: enough to be refused for it.
 std::string readWholeFile(const std::filesystem::path& host, const String& path) {
-  const auto fail = [&](const String& why) {
-    return loomtreeError(kLoomtreeCannotRead, u"Cannot read " + path + u": " + why);
-  };
-  FileDescriptor file(::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0) throw fail(systemMessage(errno));
-  struct stat status {};
-  if (::fstat(file.get(), &status) != 0) throw fail(systemMessage(errno));
-  if (S_ISDIR(status.st_mode)) throw fail(systemMessage(EISDIR));
-  if (!S_ISREG(status.st_mode)) throw fail(u"not a file");
-  std::string bytes;
-  char buffer[65536];
-  while (bytes.size() <= kXmlMostBytes) {
-    const auto n = ::read(file.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw fail(systemMessage(errno));
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+  try {
+    return files::readRegularFile(host, kXmlMostBytes);
+  } catch (const files::FileReadError& failure) {
+    throw loomtreeError(kLoomtreeCannotRead, u"Cannot read " + path + u": " + fromUtf8(failure.what()));
   }
-  return bytes;
 }
 
 class Parser final : public LoomtreeParser {
@@ -177,8 +140,8 @@ class Parser final : public LoomtreeParser {
     const auto host = driveC_.hostPath(path);
     const auto bytes = root_->document();
     try {
-      replaceFile(host, bytes);
-    } catch (const FileWriteError& failure) {
+      files::replaceFile(host, bytes);
+    } catch (const files::FileWriteError& failure) {
       throw loomtreeError(kLoomtreeCannotWrite, u"Cannot write " + path + u": " + fromUtf8(failure.what()));
     }
   }

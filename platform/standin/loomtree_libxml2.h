@@ -9,7 +9,7 @@
 // as children (getChild counts from 0). Reading takes only a regular file (or a link to one)
 // within the limits of tags/xml_limits.h, and refuses any document type declaration before
 // it reads what it declares, so nothing is expanded or fetched. Saving replaces
-// the file as replaceFile does (platform/standin/file_replacement.h); a value that XML
+// the file as replaceFile does (platform/files/file_replacement.h); a value that XML
 // cannot carry (U+0001, a lone surrogate) makes saveFile fail before anything is written.
 
 #include "platform/standin/drive_c.h"

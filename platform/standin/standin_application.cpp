@@ -73,13 +73,10 @@ void StandinApplication::fireBeforeBuildStart() {
   for (auto* sink : std::vector<IApplicationEvents*>(sinks_)) sink->BeforeBuildStart();
 }
 
-MessageBoxHandler messageBoxOn(std::ostream& screen) {
-  return [&screen](const String& text, const String& title, MessageBoxIcon icon) {
-    screen << (icon == MessageBoxIcon::CriticalStop ? "Message box (critical stop): " : "Message box: ")
-           << toUtf8(title) << '\n'
-           << toUtf8(replaceAll(text, kCrLf, u"\n")) << "\n[OK]\n"
-           << std::flush;
-  };
+void printMessageBox(std::ostream& screen, const String& text, const String& title, bool criticalStop) {
+  screen << (criticalStop ? "Message box (critical stop): " : "Message box: ") << toUtf8(title) << '\n'
+         << toUtf8(replaceAll(text, kCrLf, u"\n")) << "\n[OK]\n"
+         << std::flush;
 }
 
 }  // namespace scrivlet::standin

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "addin/ide.h"
-#include "tags/message_box.h"
 
 namespace scrivlet::standin {
 
@@ -79,12 +78,13 @@ class StandinApplication : public IApplication {
   std::vector<IApplicationEvents*> sinks_;
 };
 
-// Message boxes of the stand-in: title and text on `screen`, answered with the only button.
+// A message box as the stand-in shows it: title and text on `screen`, answered with the
+// only button.
 //   Message box: Scrivlet
 //   Faile to read xml file, 
 //   ...
 //   [OK]
 // A box with the critical-stop icon says so: "Message box (critical stop): <title>".
-MessageBoxHandler messageBoxOn(std::ostream& screen);
+void printMessageBox(std::ostream& screen, const String& text, const String& title, bool criticalStop);
 
 }  // namespace scrivlet::standin

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,14 @@ int wmain(int argc, wchar_t** argv) {
   }
   int status = 2;
   {
-    const studio::MessageBoxAnswerer answerer(standin::messageBoxOn(std::cerr));
+    studio::MessageBoxAnswerer answerer(std::cerr);
     studio::DialogWindowUser dialogs;
-    studio::setDialogDriver([&dialogs](standin::DialogUser user) { dialogs.setUser(std::move(user)); });
+    // The window is the person's wherever it is shown, and so are the add-in's boxes then.
+    studio::setDialogDriver({[&dialogs](standin::DialogUser user) { dialogs.setUser(std::move(user)); },
+                             [&answerer]() -> std::optional<std::string> {
+                               answerer.leaveToPerson();
+                               return std::nullopt;
+                             }});
     status = studio::studioMain(
         utf8Arguments(argc, argv),
         [&dialogs](const studio::Options& options) -> std::unique_ptr<studio::AddinBinding> {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/standin/standin_application.h"
 #include "platform/win32/com/bstr.h"
 
 namespace scrivlet::studio {
@@ -31,8 +32,8 @@ bool isMessageBox(HWND window) {
 
 }  // namespace
 
-MessageBoxAnswerer::MessageBoxAnswerer(MessageBoxHandler handler)
-    : handler_(std::move(handler)),
+MessageBoxAnswerer::MessageBoxAnswerer(std::ostream& screen)
+    : screen_(screen),
       hook_(SetWindowsHookExW(WH_CBT, &MessageBoxAnswerer::watch, nullptr, GetCurrentThreadId())) {
   current = this;
 }
@@ -58,12 +59,11 @@ void MessageBoxAnswerer::answer(HWND box) {
     if (isClass(child, L"Static") && SendMessageW(child, STM_GETICON, 0, 0)) hasIcon = true;
   }
   try {
-    handler_(windowText(GetDlgItem(box, kMessageTextId)), windowText(box),
-             hasIcon ? MessageBoxIcon::CriticalStop : MessageBoxIcon::None);
+    standin::printMessageBox(screen_, windowText(GetDlgItem(box, kMessageTextId)), windowText(box), hasIcon);
   } catch (...) {
     // The box is closed all the same: a host that cannot show it must not hang on it.
   }
-  if (button) {
+  if (button && answering_) {
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                  reinterpret_cast<LPARAM>(button));
   }

@@ -1,4 +1,4 @@
-#include "platform/standin/file_replacement.h"
+#include "platform/files/file_replacement.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,7 +15,7 @@
 
 #include "tests/support/temp_folder.h"
 
-namespace scrivlet::standin {
+namespace scrivlet::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -177,4 +177,4 @@ TEST(ReplacementName, IsHiddenBesideTheFile) {
 }
 
 }  // namespace
-}  // namespace scrivlet::standin
+}  // namespace scrivlet::files

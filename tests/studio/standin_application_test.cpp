@@ -82,9 +82,8 @@ TEST(StandinApplication, FiresEventsToTheAdvisedSinksInOrder) {
 
 TEST(StandinApplication, MessageBoxesShowTitleAndTextAndTheirButton) {
   std::ostringstream screen;
-  const auto show = messageBoxOn(screen);
-  show(u"one, \r\ntwo", u"Scrivlet", MessageBoxIcon::None);
-  show(u"x", u"Error Reading xml file", MessageBoxIcon::CriticalStop);
+  printMessageBox(screen, u"one, \r\ntwo", u"Scrivlet", false);
+  printMessageBox(screen, u"x", u"Error Reading xml file", true);
   EXPECT_EQ(screen.str(),
             "Message box: Scrivlet\none, \ntwo\n[OK]\n"
             "Message box (critical stop): Error Reading xml file\nx\n[OK]\n");

@@ -175,7 +175,7 @@ TEST_F(LibxmlLoomtree, AFileThatCannotBeReadFails) {
   EXPECT_EQ(errorDescriptionOf([] { loaded(); }),
             u"Cannot read C:\\IDE\\Tags.xml: No such file or directory");
   std::filesystem::create_directories(file());
-  EXPECT_EQ(errorDescriptionOf([] { loaded(); }), u"Cannot read C:\\IDE\\Tags.xml: Is a directory");
+  EXPECT_EQ(errorDescriptionOf([] { loaded(); }), u"Cannot read C:\\IDE\\Tags.xml: not a file");
   EXPECT_EQ(errorNumberOf([] { loaded(); }), kLoomtreeCannotRead);
   EXPECT_EQ(errorNumberOf([] { loaded(u"D:\\Tags.xml"); }), 76);
 }

@@ -134,24 +134,25 @@ class Screen:
         return int(match[1]), int(match[2])
 
 
-def windows_captioned():
-    """The ids of the visible X windows captioned CAPTION."""
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{CAPTION}$"],
+def windows_captioned(caption=CAPTION):
+    """The ids of the visible X windows captioned `caption`."""
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{caption}$"],
                           capture_output=True, text=True, timeout=10).stdout.split()
 
 
 class Window:
-    """The Customize Doc Tags window on the screen, found by its caption."""
+    """The Customize Doc Tags window (or another) on the screen, found by its caption."""
 
-    def __init__(self, timeout=60):
+    def __init__(self, caption=CAPTION, timeout=60):
+        self.caption_text = caption
         deadline = time.monotonic() + timeout
         while True:
-            found = windows_captioned()
+            found = windows_captioned(caption)
             if found:
                 self.id = found[0]
                 break
             if time.monotonic() > deadline:
-                raise AssertionError(f"no window captioned {CAPTION!r} came up")
+                raise AssertionError(f"no window captioned {caption!r} came up")
             time.sleep(0.1)
         geometry = dict(line.split("=") for line in
                         run("xdotool", "getwindowgeometry", "--shell", self.id).split())
@@ -181,7 +182,7 @@ class Window:
         return (self.left + self.frame, self.top + self.frame, self.width - 2 * self.frame, self.caption)
 
     def still_open(self):
-        return self.id in windows_captioned()
+        return self.id in windows_captioned(self.caption_text)
 
 
 def click(point):
@@ -227,12 +228,15 @@ class PersonAtTheWindow(unittest.TestCase):
         if os.path.exists(TRACE_FILE):
             os.remove(TRACE_FILE)
 
-    def start(self, *arguments):
+    def launch(self, *arguments):
         self.out = open(os.path.join(self.work, "out"), "wb")
         self.err = open(os.path.join(self.work, "err"), "wb")
         self.studio = subprocess.Popen(["wine", STUDIO_EXE, "--ide-path", IDE_PATH, *arguments],
                                        cwd=self.work, stdin=subprocess.DEVNULL, stdout=self.out,
                                        stderr=self.err)
+
+    def start(self, *arguments):
+        self.launch(*arguments)
         return Window()
 
     def finish(self):
@@ -331,6 +335,26 @@ class PersonAtTheWindow(unittest.TestCase):
         status, out = self.finish()
         self.assertEqual((status, out), (0, ""))
         self.assertTagFileHolds(values)
+
+    def test_the_message_box_waits_for_the_person(self):
+        # Three tags are fewer than the dialog's preview needs: its message box comes up
+        # instead, and in a run of the person's it stays until they answer it.
+        with open(TAG_FILE, "w", encoding="utf-8") as tags:
+            tags.write('<?xml version="1.0" encoding="UTF-8"?>\n<Tags>\n')
+            for name, value in TAGS[:3]:
+                tags.write(f'  <Tag Name="{name}" Val="{value}"/>\n')
+            tags.write("</Tags>\n")
+        self.launch("customize", "--interactive")
+        box = Window(caption="Error Reading xml file")
+        time.sleep(2)
+        shot = self.screen.shot("message-box-waiting")
+        self.assertTrue(box.still_open(), f"the box closed before the person answered it ({shot})")
+        self.assertIsNone(self.studio.poll(), "studio.exe ended before the person answered the box")
+        keys("Return")
+        status, out = self.finish()
+        self.assertEqual((status, out), (2, ""))
+        with open(os.path.join(self.work, "err"), "rb") as err:
+            self.assertIn("Message box (critical stop): Error Reading xml file", err.read().decode("utf-8"))
 
 
 if __name__ == "__main__":

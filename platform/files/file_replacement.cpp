@@ -1,11 +1,11 @@
-#include "platform/standin/file_replacement.h"
+#include "platform/files/file_replacement.h"
 
 #include <charconv>
 #include <system_error>
 
-#include "platform/standin/file_replacement_system.h"
+#include "platform/files/file_replacement_system.h"
 
-namespace scrivlet::standin {
+namespace scrivlet::files {
 namespace {
 
 // The process id in ".NAME.PID.N.tmp", when `entry` is such a name for `name`.
@@ -56,4 +56,4 @@ std::filesystem::path replacementName(const std::filesystem::path& file, unsigne
                                                       std::to_string(n) + ".tmp");
 }
 
-}  // namespace scrivlet::standin
+}  // namespace scrivlet::files

@@ -1,4 +1,4 @@
-// Windows only: the operating system's side of replaceFile and fileKind for studio.exe.
+// Windows only: the operating system's side of replaceFile and readRegularFile.
 #include <windows.h>
 
 #include <algorithm>
@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/text.h"
-#include "platform/standin/file_kind.h"
-#include "platform/standin/file_replacement.h"
-#include "platform/standin/file_replacement_system.h"
+#include "platform/files/file_reading.h"
+#include "platform/files/file_replacement.h"
+#include "platform/files/file_replacement_system.h"
 
-namespace scrivlet::standin {
+namespace scrivlet::files {
 namespace {
 
 // The causes a user meets most, in the words the POSIX side gives them; others as Windows
@@ -73,27 +73,53 @@ Handle openedToLookAt(const std::filesystem::path& file) {
 
 bool missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
-}  // namespace
+enum class FileKind { Missing, Regular, Other };
 
+// What a name stands for, told without reading or writing it.
 FileKind fileKind(const std::filesystem::path& file) {
   const auto handle = openedToLookAt(file);
   if (handle.get() == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (missing(error)) return FileKind::Missing;
-    throw FileKindError(systemMessage(error));
+    throw FileReadError(systemMessage(error));
   }
   BY_HANDLE_FILE_INFORMATION information{};
   if (GetFileType(handle.get()) != FILE_TYPE_DISK) return FileKind::Other;
   if (!GetFileInformationByHandle(handle.get(), &information)) {
-    throw FileKindError(systemMessage(GetLastError()));
+    throw FileReadError(systemMessage(GetLastError()));
   }
   return information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE) ? FileKind::Other
                                                                                          : FileKind::Regular;
 }
 
-}  // namespace scrivlet::standin
+}  // namespace
 
-namespace scrivlet::standin::system {
+std::string readRegularFile(const std::filesystem::path& file, std::size_t most) {
+  if (fileKind(file) == FileKind::Other) throw FileReadError("not a file");
+  const Handle opened(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (opened.get() == INVALID_HANDLE_VALUE) throw FileReadError(systemMessage(GetLastError()));
+  if (GetFileType(opened.get()) != FILE_TYPE_DISK) throw FileReadError("not a file");
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(opened.get(), &size)) throw FileReadError(systemMessage(GetLastError()));
+  std::string bytes(static_cast<std::size_t>(std::min<LONGLONG>(size.QuadPart, static_cast<LONGLONG>(most) + 1)),
+                    '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD read = 0;
+    if (!ReadFile(opened.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &read, nullptr)) {
+      throw FileReadError(systemMessage(GetLastError()));
+    }
+    if (read == 0) break;
+    done += read;
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+}  // namespace scrivlet::files
+
+namespace scrivlet::files::system {
 namespace {
 
 FileWriteError systemError(DWORD error) {
@@ -148,7 +174,7 @@ void writeReplacement(const std::filesystem::path& target, std::string_view byte
   FileKind kind = FileKind::Missing;
   try {
     kind = fileKind(target);
-  } catch (const FileKindError& failure) {
+  } catch (const FileReadError& failure) {
     throw FileWriteError(failure.what());
   }
   if (kind == FileKind::Other) throw FileWriteError("not a file");
@@ -216,4 +242,4 @@ bool processRuns(unsigned long id) {
   return running;
 }
 
-}  // namespace scrivlet::standin::system
+}  // namespace scrivlet::files::system

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in only: writing a file so that every reader, and every crash or kill, sees either
+// Writing a file so that every reader, and every crash or kill, sees either
 // the old file whole or the new one whole. The bytes go to a new file beside the target
 // (".NAME.PID.N.tmp" in the same folder), are flushed to the disk and the new file is renamed
 // over the target.
@@ -19,7 +19,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace scrivlet::standin {
+namespace scrivlet::files {
 
 // Why a file could not be written, in the system's words: "No space left on device", with
 // the system's error where it refused (none for "not a file").
@@ -45,4 +45,4 @@ void removeStaleReplacements(const std::filesystem::path& file);
 std::filesystem::path replacementName(const std::filesystem::path& file, unsigned long processId,
                                       unsigned long n);
 
-}  // namespace scrivlet::standin
+}  // namespace scrivlet::files

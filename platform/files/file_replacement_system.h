@@ -1,11 +1,11 @@
 #pragma once
-// Stand-in only: what replaceFile needs of the operating system beyond the standard
+// What replaceFile needs of the operating system beyond the standard
 // library; file_replacement_posix.cpp and file_replacement_windows.cpp implement it.
 
 #include <filesystem>
 #include <string_view>
 
-namespace scrivlet::standin::system {
+namespace scrivlet::files::system {
 
 // The file that writing `file` changes: `file`, or the end of the chain of links it starts.
 std::filesystem::path finalTarget(const std::filesystem::path& file);
@@ -19,4 +19,4 @@ unsigned long currentProcessId();
 // False only when no process of that id runs any more.
 bool processRuns(unsigned long id);
 
-}  // namespace scrivlet::standin::system
+}  // namespace scrivlet::files::system

@@ -1,4 +1,4 @@
-// POSIX only: the operating system's side of replaceFile for Linux.
+// POSIX only: the operating system's side of replaceFile and readRegularFile.
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -10,33 +10,12 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/standin/file_kind.h"
-#include "platform/standin/file_replacement.h"
-#include "platform/standin/file_replacement_system.h"
+#include "platform/files/file_reading.h"
+#include "platform/files/file_replacement.h"
+#include "platform/files/file_replacement_system.h"
 
-namespace scrivlet::standin {
-
-FileKind fileKind(const std::filesystem::path& file) {
-  struct stat status {};
-  if (::stat(file.c_str(), &status) == 0) {
-    return S_ISREG(status.st_mode) ? FileKind::Regular : FileKind::Other;
-  }
-  if (errno == ENOENT) return FileKind::Missing;
-  throw FileKindError(std::generic_category().message(errno));
-}
-
-}  // namespace scrivlet::standin
-
-namespace scrivlet::standin::system {
+namespace scrivlet::files {
 namespace {
-
-// Links followed before giving up, as the kernel does for one path.
-constexpr int kMostLinks = 40;
-
-FileWriteError systemError(int error) {
-  const std::error_code cause(error, std::generic_category());
-  return FileWriteError(cause.message(), cause);
-}
 
 class Descriptor {
  public:
@@ -51,6 +30,42 @@ class Descriptor {
  private:
   int fd_;
 };
+
+FileReadError readError(int error) { return FileReadError(std::generic_category().message(error)); }
+
+}  // namespace
+
+std::string readRegularFile(const std::filesystem::path& file, std::size_t most) {
+  const Descriptor opened(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (opened.get() < 0) throw readError(errno);
+  struct stat status {};
+  if (::fstat(opened.get(), &status) != 0) throw readError(errno);
+  if (!S_ISREG(status.st_mode)) throw FileReadError("not a file");
+  std::string bytes;
+  char buffer[65536];
+  while (bytes.size() <= most) {
+    const auto n = ::read(opened.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw readError(errno);
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  if (bytes.size() > most + 1) bytes.resize(most + 1);
+  return bytes;
+}
+
+}  // namespace scrivlet::files
+
+namespace scrivlet::files::system {
+namespace {
+
+// Links followed before giving up, as the kernel does for one path.
+constexpr int kMostLinks = 40;
+
+FileWriteError systemError(int error) {
+  const std::error_code cause(error, std::generic_category());
+  return FileWriteError(cause.message(), cause);
+}
 
 // The new file beside the target, removed again unless it has been renamed over it.
 class Replacement {
@@ -158,4 +173,4 @@ bool processRuns(unsigned long id) {
   return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }
 
-}  // namespace scrivlet::standin::system
+}  // namespace scrivlet::files::system
