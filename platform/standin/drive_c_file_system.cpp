@@ -41,9 +41,9 @@ class SharedDriveC {
   std::string lineBytes_;
 };
 
-// FIOQSIZE answers for a regular file, a folder or a link, and for nothing else; what is
-// open for writing is none of the other two. Cheaper than fstat, whose asking for the times
-// makes the next write stamp them to the nanosecond, at as much again as the write.
+// Only a regular file, a folder or a link answers FIOQSIZE (a FIFO or a device: ENOTTY), and
+// a file open for writing is neither of the other two. Cheaper than fstat, whose asking for
+// the times makes the next write stamp them to the nanosecond, at as much again as the write.
 bool isRegularFile(int fd) {
   loff_t bytesUsed = 0;
   return ::ioctl(fd, FIOQSIZE, &bytesUsed) == 0;
