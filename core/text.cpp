@@ -1,5 +1,8 @@
 #include "core/text.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace scrivlet {
 namespace {
 
@@ -27,7 +30,7 @@ std::int32_t search(StringView haystack, StringView needle, std::int32_t start, 
   return 0;
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
+void appendCodePoint(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -111,19 +114,37 @@ String foldCase(StringView text) {
 std::string toUtf8(StringView text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      appendUtf8(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      appendUtf8(out, kReplacement);
+  appendUtf8(text, out);
+  return out;
+}
+
+void appendUtf8(StringView text, std::string& out) {
+  while (!text.empty()) {
+    text.remove_prefix(appendLeadingAscii(text, out));
+    if (text.empty()) return;
+    const char16_t c = text[0];
+    if (c >= 0xD800 && c <= 0xDBFF && text.size() > 1 && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
+      appendCodePoint(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[1] - 0xDC00));
+      text.remove_prefix(2);
     } else {
-      appendUtf8(out, c);
+      appendCodePoint(out, c >= 0xD800 && c <= 0xDFFF ? kReplacement : c);
+      text.remove_prefix(1);
     }
   }
-  return out;
+}
+
+std::size_t appendLeadingAscii(StringView text, std::string& out) {
+  std::size_t ascii = 0;
+  for (std::uint64_t four = 0; ascii + 4 <= text.size(); ascii += 4) {  // four units at a time
+    std::memcpy(&four, text.data() + ascii, sizeof four);
+    if ((four & 0xFF80FF80FF80FF80u) != 0) break;
+  }
+  while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
+  const auto at = out.size();
+  out.resize(at + ascii);
+  std::transform(text.data(), text.data() + ascii, out.data() + at,
+                 [](char16_t unit) { return static_cast<char>(unit); });
+  return ascii;
 }
 
 String fromUtf8(std::string_view utf8) {

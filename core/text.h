@@ -35,6 +35,12 @@ String foldCase(StringView text);
 
 // Conversions at the edges. Invalid UTF-8 and lone surrogates become U+FFFD.
 std::string toUtf8(StringView text);
+// toUtf8(text) at the end of `out`. A buffer used again grows no more once it holds the longest text.
+void appendUtf8(StringView text, std::string& out);
+// The ASCII units that `text` begins with, appended to `out` as bytes; how many they are.
+//   std::string out = "> ";
+//   appendLeadingAscii(u"ab\u00E9c", out) == 2 and out == "> ab"
+std::size_t appendLeadingAscii(StringView text, std::string& out);
 String fromUtf8(std::string_view utf8);
 
 // decimal(-12) == u"-12"

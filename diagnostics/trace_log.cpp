@@ -7,9 +7,13 @@
 namespace scrivlet {
 
 String traceLine(const String& procedureName, const String& message) {
-  String line = u"Method: ";
+  constexpr StringView kMethod = u"Method: ";
+  constexpr StringView kMessage = u"     Message: ";
+  String line;
+  line.reserve(kMethod.size() + procedureName.size() + kMessage.size() + message.size());
+  line += kMethod;
   line += procedureName;
-  line += u"     Message: ";
+  line += kMessage;
   line += message;
   return line;
 }
@@ -22,8 +26,9 @@ void traceLog(const String& procedureName, const String& message) {
 }
 
 void appendLogLine(const String& line) {
+  static const String traceFilePath(kTraceFilePath);
   auto fileSystem = createFileSystemObject();
-  auto stream = fileSystem->OpenTextFile(String(kTraceFilePath), kForAppending, true, kTristateFalse);
+  auto stream = fileSystem->OpenTextFile(traceFilePath, kForAppending, true, kTristateFalse);
   stream->WriteLine(line);
   stream->Close();
 }

@@ -1,11 +1,13 @@
 #include "platform/standin/drive_c_file_system.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <memory>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "core/error.h"
@@ -15,33 +17,73 @@
 namespace scrivlet::standin {
 namespace {
 
+// What the objects of one factory share, one caller at a time as the trace calls them: the
+// drive, the host name of the file opened last (the trace opens the same one every line)
+// and the bytes of the line being written.
+class SharedDriveC {
+ public:
+  explicit SharedDriveC(DriveC driveC) : driveC_(std::move(driveC)) {}
+
+  const std::string& hostName(const String& windowsPath) {
+    if (windowsPath != openedLast_) {
+      hostName_ = driveC_.hostPath(windowsPath).native();
+      openedLast_ = windowsPath;
+    }
+    return hostName_;
+  }
+
+  std::string& lineBytes() { return lineBytes_; }
+
+ private:
+  DriveC driveC_;
+  std::optional<String> openedLast_;
+  std::string hostName_;
+  std::string lineBytes_;
+};
+
+// Only a regular file, a folder or a link answers FIOQSIZE (a FIFO or a device: ENOTTY), and
+// a file open for writing is neither of the other two. Cheaper than fstat, whose asking for
+// the times makes the next write stamp them to the nanosecond, at as much again as the write.
+bool isRegularFile(int fd) {
+  loff_t bytesUsed = 0;
+  return ::ioctl(fd, FIOQSIZE, &bytesUsed) == 0;
+}
+
+// All of `bytes` at the end of the file, or none of them: a write that fails part way is
+// cut off again, so every line in the file stays followed by its CR LF. Only a line written
+// in part asks where it began: just before its first part, which went to the end of the file.
+void appendWhole(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  off_t lineStart = -1;
+  while (done < bytes.size()) {
+    const auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (done > 0 && lineStart >= 0 && ::ftruncate(fd, lineStart) != 0) {
+        // The part stays; the write's own failure is the one to report.
+      }
+      throw deviceIoError();
+    }
+    const bool first = done == 0;
+    done += static_cast<std::size_t>(n);
+    if (first && done < bytes.size()) lineStart = ::lseek(fd, 0, SEEK_CUR) - n;
+  }
+}
+
 class AppendStream : public ITextStream {
  public:
-  explicit AppendStream(int fd) : fd_(fd) {}
+  AppendStream(int fd, std::shared_ptr<SharedDriveC> shared) : fd_(fd), shared_(std::move(shared)) {}
   ~AppendStream() override {
     if (fd_ >= 0) ::close(fd_);
   }
 
-  // A line that cannot be written whole is cut off again, so every line in the file stays
-  // followed by its CR LF: the file ends where the line began (its first part went to the
-  // end of the file, and the offset is then just behind it).
   void WriteLine(const String& line) override {
     if (fd_ < 0) throw badFileNameError();
-    const auto bytes = toWindows1252(line) + "\r\n";
-    std::size_t done = 0;
-    off_t lineStart = -1;
-    while (done < bytes.size()) {
-      const auto n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        if (done > 0 && lineStart >= 0 && ::ftruncate(fd_, lineStart) != 0) {
-          // The part stays; the write's own failure is the one to report.
-        }
-        throw deviceIoError();
-      }
-      if (done == 0) lineStart = ::lseek(fd_, 0, SEEK_CUR) - n;
-      done += static_cast<std::size_t>(n);
-    }
+    auto& bytes = shared_->lineBytes();
+    bytes.clear();
+    appendWindows1252(line, bytes);
+    bytes += "\r\n";
+    appendWhole(fd_, bytes);
   }
 
   void Close() override {
@@ -53,34 +95,35 @@ class AppendStream : public ITextStream {
 
  private:
   int fd_;
+  std::shared_ptr<SharedDriveC> shared_;
 };
 
 class DriveCFileSystem : public IFileSystemObject {
  public:
-  explicit DriveCFileSystem(DriveC driveC) : driveC_(std::move(driveC)) {}
+  explicit DriveCFileSystem(std::shared_ptr<SharedDriveC> shared) : shared_(std::move(shared)) {}
 
   std::unique_ptr<ITextStream> OpenTextFile(const String& path, std::int32_t ioMode, bool create,
                                             std::int32_t format) override {
     if (ioMode != kForAppending || format != kTristateFalse) throw invalidCallError();
-    const auto host = driveC_.hostPath(path);
+    const auto& host = shared_->hostName(path);
     // Without waiting: a FIFO with no reader fails at once, one with a reader is refused below.
     const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
     const int fd = ::open(host.c_str(), flags, 0644);
     if (fd < 0) throw openError(std::error_code(errno, std::generic_category()));
-    auto stream = std::make_unique<AppendStream>(fd);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) throw permissionDeniedError();
+    auto stream = std::make_unique<AppendStream>(fd, shared_);
+    if (!isRegularFile(fd)) throw permissionDeniedError();
     return stream;
   }
 
  private:
-  DriveC driveC_;
+  std::shared_ptr<SharedDriveC> shared_;
 };
 
 }  // namespace
 
 FileSystemObjectFactory driveCFileSystem(DriveC driveC) {
-  return [driveC] { return std::make_unique<DriveCFileSystem>(driveC); };
+  auto shared = std::make_shared<SharedDriveC>(std::move(driveC));
+  return [shared] { return std::make_unique<DriveCFileSystem>(shared); };
 }
 
 }  // namespace scrivlet::standin

@@ -3,7 +3,8 @@
 // Windows-1252 with CR LF after each line; every line is on disk when WriteLine returns, or
 // none of it is (a write that fails part way is cut off again). Only a regular file (or a
 // link to one) is opened: anything else fails as a folder does, 70 "Permission denied",
-// at once. Each line costs one open, one fstat, one write and one close.
+// at once. Each line costs one open, one look at the file's type, one write and one close;
+// the objects of one factory share the host name of the file and the buffer of the line.
 
 #include "diagnostics/file_system.h"
 #include "platform/standin/drive_c.h"

@@ -20,7 +20,11 @@ StandinApplication::StandinApplication(String path, std::ostream& screen, Screen
 
 void StandinApplication::PrintToOutputWindow(const String& text) {
   outputWindow_.push_back(text);
-  if (!quiet_) screen_ << toUtf8(text) << '\n' << std::flush;
+  if (quiet_) return;
+  screenLine_.clear();
+  appendUtf8(text, screenLine_);
+  screenLine_ += '\n';
+  screen_.write(screenLine_.data(), static_cast<std::streamsize>(screenLine_.size())).flush();
 }
 
 void StandinApplication::SetAddInInfo(std::intptr_t, std::shared_ptr<Commands> commands,

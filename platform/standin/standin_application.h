@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "addin/ide.h"
@@ -67,6 +68,7 @@ class StandinApplication : public IApplication {
   String path_;
   std::ostream& screen_;
   bool quiet_;
+  std::string screenLine_;  // the Output window's line as the screen gets it, in one write
   std::vector<String> outputWindow_;
   std::shared_ptr<IDebugger> debugger_;
   std::shared_ptr<IGenericDocument> activeDocument_;

@@ -33,14 +33,14 @@ std::optional<char> windows1252Byte(char16_t c) {
   return std::nullopt;
 }
 
-std::string toWindows1252(StringView text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) ++i;
-    out += windows1252Byte(text[i]).value_or('?');
+void appendWindows1252(StringView text, std::string& bytes) {
+  while (!text.empty()) {
+    text.remove_prefix(appendLeadingAscii(text, bytes));
+    if (text.empty()) return;
+    const bool pair = isHighSurrogate(text[0]) && text.size() > 1 && isLowSurrogate(text[1]);
+    bytes += pair ? '?' : windows1252Byte(text[0]).value_or('?');
+    text.remove_prefix(pair ? 2 : 1);
   }
-  return out;
 }
 
 }  // namespace scrivlet::standin

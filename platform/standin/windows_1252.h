@@ -5,8 +5,9 @@
 // U+009D, as Windows' own conversion has them, so that any bytes read come back unchanged.
 //   fromWindows1252("caf\xE9 \x80 \x81") == u"caf\u00E9 \u20AC \u0081"
 //   windows1252Byte(u'\u20AC') == '\x80'; windows1252Byte(u'\u4E00') == std::nullopt
-//   toWindows1252(u"caf\u00E9 \u20AC \u4E00") == "caf\xE9 \x80 ?"   (as the Scripting
-//                                        Runtime writes it: '?' for what it cannot hold)
+//   std::string bytes = "> ";
+//   appendWindows1252(u"caf\u00E9 \u20AC \u4E00", bytes);
+//   bytes == "> caf\xE9 \x80 ?"   (as the Scripting Runtime writes it: '?' for what it cannot hold)
 
 #include <optional>
 #include <string>
@@ -21,7 +22,8 @@ String fromWindows1252(std::string_view bytes);
 // The byte that stands for `c`, or nothing when the code page has none (a surrogate among them).
 std::optional<char> windows1252Byte(char16_t c);
 
-// One '?' for each character the code page cannot hold, a surrogate pair being one.
-std::string toWindows1252(StringView text);
+// `text` at the end of `bytes`, one '?' for each character the code page cannot hold, a
+// surrogate pair being one. A buffer used again grows no more once it holds the longest text.
+void appendWindows1252(StringView text, std::string& bytes);
 
 }  // namespace scrivlet::standin

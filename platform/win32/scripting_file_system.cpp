@@ -68,14 +68,25 @@ class ScriptingFileSystemObject : public IFileSystemObject {
   DispatchCaller fileSystem_;
 };
 
+// The registry is read for the class until it has been found there once: a line then
+// costs no registry reads, and a runtime registered later is still found.
+struct FileSystemClass {
+  CLSID id{};
+  bool found = false;
+
+  bool find() {
+    if (!found) found = SUCCEEDED(CLSIDFromProgID(L"Scripting.FileSystemObject", &id));
+    return found;
+  }
+};
+
 }  // namespace
 
 FileSystemObjectFactory scriptingFileSystem() {
-  return []() -> std::unique_ptr<IFileSystemObject> {
-    CLSID fileSystemClass;
+  return [fileSystemClass = FileSystemClass()]() mutable -> std::unique_ptr<IFileSystemObject> {
     ComPtr<IDispatch> fileSystem;
-    if (FAILED(CLSIDFromProgID(L"Scripting.FileSystemObject", &fileSystemClass)) ||
-        FAILED(CoCreateInstance(fileSystemClass, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+    if (!fileSystemClass.find() ||
+        FAILED(CoCreateInstance(fileSystemClass.id, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
                                 fileSystem.putVoid()))) {
       throw cannotCreateObjectError();
     }

@@ -64,6 +64,41 @@ TEST(Text, Utf8RoundTripsAndReplacesWhatIsInvalid) {
   EXPECT_EQ(toUtf8(String(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
 
+// The encoders take ASCII four units at a time: a unit beyond it at any place of a word,
+// with any of the bits above ASCII set, ends the run there.
+TEST(Text, Utf8OfAsciiRunsEndsAtTheFirstUnitBeyondAscii) {
+  const struct {
+    char16_t unit;
+    std::string bytes;
+  } beyond[] = {{u'\u0080', "\xC2\x80"}, {u'\u00E9', "\xC3\xA9"}, {u'\u0100', "\xC4\x80"}, {u'\uFF00', "\xEF\xBC\x80"}};
+  for (const auto& other : beyond) {
+    for (std::size_t length = 1; length <= 10; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        SCOPED_TRACE(other.bytes + " at " + std::to_string(at) + " of " + std::to_string(length));
+        String text(length, u'\x7F');
+        text[at] = other.unit;
+        const std::string ascii(at, '\x7F');
+        std::string out = "> ";
+        EXPECT_EQ(appendLeadingAscii(text, out), at);
+        EXPECT_EQ(out, "> " + ascii);
+        EXPECT_EQ(toUtf8(text), ascii + other.bytes + std::string(length - at - 1, '\x7F'));
+      }
+    }
+  }
+}
+
+// The Output window converts each line into the same buffer, behind what it holds.
+TEST(Text, Utf8AppendsBehindWhatTheBufferHolds) {
+  std::string out = "> ";
+  appendUtf8(u"caf\u00E9 \U0001F600", out);
+  EXPECT_EQ(out, "> caf\xC3\xA9 \xF0\x9F\x98\x80");
+  out.clear();
+  appendUtf8(String(u"x") + char16_t(0xDC00) + u"y", out);
+  EXPECT_EQ(out, "x\xEF\xBF\xBDy");
+  appendUtf8(u"", out);
+  EXPECT_EQ(out, "x\xEF\xBF\xBDy");
+}
+
 TEST(Text, DecimalIsPlain) {
   EXPECT_EQ(decimal(7), u"7");
   EXPECT_EQ(decimal(-32768), u"-32768");

@@ -1,7 +1,11 @@
 #include "platform/standin/drive_c_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include "addin/mglobal.h"
 #include "diagnostics/trace_log.h"
@@ -56,6 +60,69 @@ TEST_F(DriveCFileSystemTest, AFileThatCannotBeOpenedRaisesAClearError) {
                     u"Path not found");
   expectErrorNumber([&] { fileSystem->OpenTextFile(u"E:\\log.txt", 8, true, 0); }, 76,
                     u"Path not found");
+}
+
+// The objects of one factory share the host name of the file opened last: each path still
+// reaches its own file, and a path that maps to none fails every time it is asked for.
+TEST_F(DriveCFileSystemTest, EachPathReachesItsOwnFileThoughTheObjectsShareWhatWasOpened) {
+  std::filesystem::create_directory(folder.path() / "sub");
+  const auto append = [](const String& path, const String& line) {
+    auto stream = createFileSystemObject()->OpenTextFile(path, kForAppending, true, kTristateFalse);
+    stream->WriteLine(line);
+    stream->Close();
+  };
+  expectErrorNumber([&] { append(u"", u"x"); }, 76, u"Path not found");
+  append(u"C:\\AddInLog.txt", u"1");
+  append(u"C:\\sub\\other.txt", u"2");
+  expectErrorNumber([&] { append(u"D:\\AddInLog.txt", u"x"); }, 76, u"Path not found");
+  append(u"C:\\AddInLog.txt", u"3");
+  expectErrorNumber([&] { append(u"D:\\AddInLog.txt", u"x"); }, 76, u"Path not found");
+  expectErrorNumber([&] { append(u"", u"x"); }, 76, u"Path not found");
+
+  EXPECT_EQ(readBytes(traceFilePath()), "1\r\n3\r\n");
+  EXPECT_EQ(readBytes(folder.path() / "sub" / "other.txt"), "2\r\n");
+}
+
+TEST_F(DriveCFileSystemTest, AStreamWritesAfterItsObjectAndFactoryAreGone) {
+  auto stream = createFileSystemObject()->OpenTextFile(u"C:\\AddInLog.txt", kForAppending, true, kTristateFalse);
+  setFileSystemObjectFactory({});
+  stream->WriteLine(u"a long line, longer than the one before it");
+  stream->WriteLine(u"short");
+  stream->Close();
+  EXPECT_EQ(readBytes(traceFilePath()), "a long line, longer than the one before it\r\nshort\r\n");
+}
+
+// A FIFO would hang the trace or hand its lines to whoever reads it, a device swallow them:
+// each fails at once, as a folder does, and nothing reaches it.
+TEST_F(DriveCFileSystemTest, ASpecialFileInItsPlaceIsPermissionDeniedAndGetsNothing) {
+  const auto fifo = [&] { ASSERT_EQ(::mkfifo(traceFilePath().c_str(), 0644), 0); };
+  const auto linkTo = [&](const char* device) {
+    return [this, device] { std::filesystem::create_symlink(device, traceFilePath()); };
+  };
+  struct Row {
+    const char* name;
+    std::function<void()> make;
+    bool read;  // a FIFO held open for reading
+  } rows[] = {
+      {"a FIFO no one reads", fifo, false},
+      {"a FIFO that is read", fifo, true},
+      {"a link to /dev/null", linkTo("/dev/null"), false},
+      {"a link to /dev/full", linkTo("/dev/full"), false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove(traceFilePath());
+    row.make();
+    const int reader = row.read ? ::open(traceFilePath().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+
+    expectErrorNumber([] { appendLogLine(u"x"); }, 70, u"Permission denied");
+
+    if (reader >= 0) {
+      char byte = 0;
+      EXPECT_LE(::read(reader, &byte, 1), 0);
+      ::close(reader);
+    }
+  }
 }
 
 TEST_F(DriveCFileSystemTest, AReadOnlyTraceFileIsPermissionDenied) {
