@@ -123,11 +123,11 @@ void appendUtf8(StringView text, std::string& out) {
     text.remove_prefix(appendLeadingAscii(text, out));
     if (text.empty()) return;
     const char16_t c = text[0];
-    if (c >= 0xD800 && c <= 0xDBFF && text.size() > 1 && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
-      appendCodePoint(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[1] - 0xDC00));
+    if (isSurrogatePairAt(text, 0)) {
+      appendCodePoint(out, codePointOfPair(c, text[1]));
       text.remove_prefix(2);
     } else {
-      appendCodePoint(out, c >= 0xD800 && c <= 0xDFFF ? kReplacement : c);
+      appendCodePoint(out, isSurrogate(c) ? kReplacement : c);
       text.remove_prefix(1);
     }
   }

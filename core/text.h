@@ -13,6 +13,19 @@ using StringView = std::u16string_view;
 
 inline constexpr StringView kCrLf = u"\r\n";
 
+// UTF-16's surrogates: a high one followed by a low one is one character beyond U+FFFF.
+//   isSurrogatePairAt(u"a\U0001F600", 1) == true;  isSurrogatePairAt(u"\xD83D!", 0) == false
+//   codePointOfPair(0xD83D, 0xDE00) == U'\U0001F600'
+inline bool isSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+inline bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+inline bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+inline bool isSurrogatePairAt(StringView text, std::size_t at) {
+  return at + 1 < text.size() && isHighSurrogate(text[at]) && isLowSurrogate(text[at + 1]);
+}
+inline char32_t codePointOfPair(char16_t high, char16_t low) {
+  return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
+}
+
 // instr(u"abcb", u"b") == 2, instr(u"abcb", u"b", 3) == 4, instr(u"abc", u"x") == 0.
 // An empty needle is found at `start` while start <= length + 1.
 std::int32_t instr(StringView haystack, StringView needle, std::int32_t start = 1);

@@ -3,8 +3,6 @@
 namespace scrivlet {
 namespace {
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 struct Range {
   char32_t first;
@@ -61,7 +59,7 @@ bool isXmlName(StringView name) {
     const bool first = i == 0;
     char32_t c = name[i];
     if (isHighSurrogate(name[i])) {  // paired: firstCharacterXmlCannotCarry found none alone
-      c = 0x10000 + ((char32_t{name[i]} - 0xD800) << 10) + (char32_t{name[i + 1]} - 0xDC00);
+      c = codePointOfPair(name[i], name[i + 1]);
       ++i;
     }
     if (!(first ? isNameStart(c) : isNameChar(c))) return false;

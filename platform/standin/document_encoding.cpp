@@ -15,9 +15,6 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
 
-bool isSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 String fromUtf16(std::string_view bytes, bool bigEndian) {
   String text;
@@ -44,11 +41,8 @@ std::string toUtf16(StringView text, bool bigEndian) {
 
 // The character that starts at `offset`, as the user would see it: "'\u4E2D' (U+4E2D)".
 std::string described(StringView text, std::size_t offset) {
-  const bool pair = isHighSurrogate(text[offset]) && offset + 1 < text.size() &&
-                    isLowSurrogate(text[offset + 1]);
-  const char32_t code = pair ? 0x10000 + ((char32_t{text[offset]} - 0xD800) << 10) +
-                                   (char32_t{text[offset + 1]} - 0xDC00)
-                             : text[offset];
+  const bool pair = isSurrogatePairAt(text, offset);
+  const char32_t code = pair ? codePointOfPair(text[offset], text[offset + 1]) : text[offset];
   char number[16];
   std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(code));
   if (isSurrogate(text[offset]) && !pair) return number;
@@ -74,7 +68,7 @@ std::string toStrictWindows1252(StringView text, const DocumentEncoding& encodin
 
 std::string toStrictUtf8(StringView text, const DocumentEncoding& encoding) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+    if (isSurrogatePairAt(text, i)) {
       ++i;
     } else if (isSurrogate(text[i])) {
       refuse(text, i, encoding);

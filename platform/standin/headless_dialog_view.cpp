@@ -13,9 +13,7 @@ namespace {
 std::vector<String> keystrokes(const String& text) {
   std::vector<String> keys;
   for (std::size_t at = 0; at < text.size();) {
-    const bool pair = at + 1 < text.size() && text[at] >= 0xD800 && text[at] <= 0xDBFF &&
-                      text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
-    const std::size_t length = pair ? 2 : 1;
+    const std::size_t length = isSurrogatePairAt(text, at) ? 2 : 1;
     keys.push_back(text.substr(at, length));
     at += length;
   }

@@ -11,8 +11,6 @@ constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kControlPictures = 0x2400;
 constexpr char32_t kDeletePicture = 0x2421;
 
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 ShownCharacter shown(char32_t character, std::size_t at, std::size_t length) {
   if (character < 0x20) return {kControlPictures + character, 1, at, length};
@@ -38,8 +36,7 @@ std::vector<ShownCharacter> shownCharacters(StringView text) {
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t next = characterAfter(text, at);
     const char32_t character =
-        next - at == 2 ? 0x10000 + ((char32_t(text[at]) - 0xD800) << 10) + (char32_t(text[at + 1]) - 0xDC00)
-                       : text[at];
+        next - at == 2 ? codePointOfPair(text[at], text[at + 1]) : text[at];
     characters.push_back(shown(character, at, next - at));
     at = next;
   }
@@ -53,7 +50,7 @@ std::size_t characterBefore(StringView text, std::size_t at) {
 
 std::size_t characterAfter(StringView text, std::size_t at) {
   if (at >= text.size()) return text.size();
-  return at + 1 < text.size() && isHighSurrogate(text[at]) && isLowSurrogate(text[at + 1]) ? at + 2 : at + 1;
+  return isSurrogatePairAt(text, at) ? at + 2 : at + 1;
 }
 
 String utf16Of(char32_t character) {

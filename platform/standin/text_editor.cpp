@@ -19,8 +19,6 @@ String withCrLfBreaks(StringView text) {
   return out;
 }
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 std::size_t breaksIn(StringView text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n'));
@@ -242,7 +240,7 @@ std::size_t TextEditor::characterEnd(std::size_t offset) const {
   if (offset >= text_.size()) return text_.size();
   const bool pair = offset + 1 < text_.size() &&
                     ((text_[offset] == u'\r' && text_[offset + 1] == u'\n') ||
-                     (isHighSurrogate(text_[offset]) && isLowSurrogate(text_[offset + 1])));
+                     isSurrogatePairAt(text_, offset));
   return offset + (pair ? 2 : 1);
 }
 

@@ -10,8 +10,6 @@ constexpr char16_t kHighControls[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
@@ -37,7 +35,7 @@ void appendWindows1252(StringView text, std::string& bytes) {
   while (!text.empty()) {
     text.remove_prefix(appendLeadingAscii(text, bytes));
     if (text.empty()) return;
-    const bool pair = isHighSurrogate(text[0]) && text.size() > 1 && isLowSurrogate(text[1]);
+    const bool pair = isSurrogatePairAt(text, 0);
     bytes += pair ? '?' : windows1252Byte(text[0]).value_or('?');
     text.remove_prefix(pair ? 2 : 1);
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win32/com/bstr.h"
+#include "studio/win32/window_text.h"
 
 namespace scrivlet::studio {
 namespace {
@@ -20,12 +21,6 @@ using Kind = DialogAction::Kind;
 constexpr int kTwipsPerInch = 1440;
 
 DialogWindowUser* current = nullptr;
-
-String windowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
-  return win32::toString(text.data(), static_cast<std::size_t>(length > 0 ? length : 0));
-}
 
 std::wstring className(HWND window) {
   wchar_t name[64] = {};

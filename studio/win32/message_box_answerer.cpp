@@ -1,10 +1,8 @@
 // Windows only: the COM side of studio.exe belongs in studio/win32.
 #include "studio/win32/message_box_answerer.h"
 
-#include <string>
-
 #include "platform/standin/standin_application.h"
-#include "platform/win32/com/bstr.h"
+#include "studio/win32/window_text.h"
 
 namespace scrivlet::studio {
 namespace {
@@ -12,12 +10,6 @@ namespace {
 constexpr int kMessageTextId = 0xFFFF;  // the static control that holds a message box's text
 
 MessageBoxAnswerer* current = nullptr;
-
-String windowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
-  return win32::toString(text.data(), static_cast<std::size_t>(length > 0 ? length : 0));
-}
 
 bool isClass(HWND window, const wchar_t* name) {
   wchar_t found[32] = {};
