@@ -27,11 +27,9 @@ std::string decimalOf(const VARIANT& value) { return std::to_string(asInt32(valu
 // first on the stack), and stores in *imbalance how far ESP stands after the call from
 // where it stood before the pushes (0 when the callee took exactly its arguments). ESP is
 // restored from EBP, so an unbalanced callee does not harm the caller.
-extern "C" HRESULT __cdecl scrivletCallStdcall(void* slot, const DWORD* words, DWORD count, LONG* imbalance);
-asm(R"(
-    .text
-    .globl _scrivletCallStdcall
-_scrivletCallStdcall:
+extern "C" __attribute__((naked)) HRESULT __cdecl callStdcall(void* /*slot*/, const DWORD* /*words*/,
+                                                          DWORD /*count*/, LONG* /*imbalance*/) {
+  asm(R"(
     pushl %ebp
     movl %esp, %ebp
     pushl %esi
@@ -57,6 +55,7 @@ _scrivletCallStdcall:
     popl %ebp
     ret
 )");
+}
 
 DWORD wordOf(const VARIANT& argument) {
   if (V_VT(&argument) == VT_DISPATCH) return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(V_DISPATCH(&argument)));
@@ -78,7 +77,7 @@ HRESULT callEventSlot(IDispatch* sink, DISPID id, const EventArguments& argument
   for (const VARIANT* argument : arguments) words.push_back(wordOf(*argument));
   void** slots = *reinterpret_cast<void***>(sink);
   LONG imbalance = 0;
-  const HRESULT outcome = scrivletCallStdcall(slots[kDispatchSlots + static_cast<std::size_t>(id) - 1],
+  const HRESULT outcome = callStdcall(slots[kDispatchSlots + static_cast<std::size_t>(id) - 1],
                                               words.data(), static_cast<DWORD>(words.size()), &imbalance);
   EXPECT_EQ(imbalance, 0) << "the slot of event " << id << " left the stack " << imbalance
                           << " bytes off (negative: it took too few)";
