@@ -19,6 +19,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+# Windows XP (5.1) is the oldest Windows the programs run on, and their PE headers say so
+# (tests/win32/check_imports.py holds them to it).
+string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,--major-os-version,5,--minor-os-version,1"
+       " -Wl,--major-subsystem-version,5,--minor-subsystem-version,1")
+string(APPEND CMAKE_SHARED_LINKER_FLAGS_INIT " -Wl,--major-os-version,5,--minor-os-version,1"
+       " -Wl,--major-subsystem-version,5,--minor-subsystem-version,1")
 
 # What users install: an optimised build without symbols or debug sections, unless another
 # build type is named (-DCMAKE_BUILD_TYPE=RelWithDebInfo keeps them for debugging).

@@ -155,12 +155,18 @@ std::vector<char> accessOf(const std::filesystem::path& file) {
 
 // A link is followed by opening what it names; the name of what was opened is the target.
 std::filesystem::path finalTarget(const std::filesystem::path& file) {
+  // Looked up, not imported: it came with Windows Vista, and XP, which has no symbolic links
+  // to files, takes the name given as the target.
+  using FinalPathName = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+  const auto finalPathName = reinterpret_cast<FinalPathName>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetFinalPathNameByHandleW")));
+  if (!finalPathName) return file;
   const auto handle = openedToLookAt(file);
   if (handle.get() == INVALID_HANDLE_VALUE || GetFileType(handle.get()) != FILE_TYPE_DISK) return file;
   std::wstring name(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetFinalPathNameByHandleW(handle.get(), name.data(), static_cast<DWORD>(name.size()),
-                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    const DWORD length = finalPathName(handle.get(), name.data(), static_cast<DWORD>(name.size()),
+                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (length == 0) return file;
     if (length < name.size()) {
       name.resize(length);

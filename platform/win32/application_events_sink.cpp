@@ -6,16 +6,25 @@
 namespace scrivlet::win32 {
 namespace {
 
+// Dispatch ids 1 to 12, in the order of DualApplicationEvents' slots.
 constexpr DispatchMember kEvents[] = {
     {L"BeforeBuildStart", kBeforeBuildStart, kMethod},
+    {L"BuildFinish", 2, kMethod},
     {L"BeforeApplicationShutDown", kBeforeApplicationShutDown, kMethod},
+    {L"DocumentOpen", 4, kMethod},
+    {L"BeforeDocumentClose", 5, kMethod},
+    {L"DocumentSave", 6, kMethod},
+    {L"NewDocument", 7, kMethod},
+    {L"WindowActivate", 8, kMethod},
+    {L"WindowDeactivate", 9, kMethod},
+    {L"WorkspaceOpen", 10, kMethod},
+    {L"WorkspaceClose", 11, kMethod},
+    {L"NewWorkspace", 12, kMethod},
 };
 
 }  // namespace
 
 HRESULT ApplicationEventsSink::BeforeBuildStart() { return fireThroughSlot(kBeforeBuildStart); }
-
-HRESULT ApplicationEventsSink::Event2() { return fireThroughSlot(2); }
 
 HRESULT ApplicationEventsSink::BeforeApplicationShutDown() {
   return fireThroughSlot(kBeforeApplicationShutDown);

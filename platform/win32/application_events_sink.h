@@ -3,10 +3,10 @@
 // The sink advised on the application's connection point for ApplicationEvents. The IDE
 // may fire an event by its dispatch id through Invoke or through the event's own vtable
 // slot (DualApplicationEvents); either way BeforeApplicationShutDown (3) and
-// BeforeBuildStart (1) reach the handlers, and the IDE's other events are answered S_OK
-// and do nothing. A handler's Error comes back through Invoke as DISP_E_EXCEPTION with
-// EXCEPINFO, through a slot as its HRESULT with IErrorInfo. After detach() no call
-// reaches the handlers.
+// BeforeBuildStart (1) reach the handlers, and the IDE's ten other events are answered S_OK
+// and do nothing (their documents and windows are neither kept nor released). A handler's
+// Error comes back through Invoke as DISP_E_EXCEPTION with EXCEPINFO, through a slot as
+// its HRESULT with IErrorInfo. After detach() no call reaches the handlers.
 //   auto sink = ApplicationEventsSink::make(&commands);
 //   point->Advise(static_cast<IDispatch*>(sink.get()), &cookie);
 
@@ -22,12 +22,21 @@
 
 namespace scrivlet::win32 {
 
-// The application events as a vtable interface: after IDispatch's, one slot per dispatch id
-// in order, none with arguments (2 is an event the add-in does not handle).
+// The application events as the IDE's dual interface has them: after IDispatch's, one slot
+// per dispatch id from 1 to 12, in order, each with the event's own arguments.
 struct DualApplicationEvents : IDispatch {
-  virtual HRESULT STDMETHODCALLTYPE BeforeBuildStart() = 0;           // dispatch id 1
-  virtual HRESULT STDMETHODCALLTYPE Event2() = 0;                     // dispatch id 2
-  virtual HRESULT STDMETHODCALLTYPE BeforeApplicationShutDown() = 0;  // dispatch id 3
+  virtual HRESULT STDMETHODCALLTYPE BeforeBuildStart() = 0;
+  virtual HRESULT STDMETHODCALLTYPE BuildFinish(long nNumErrors, long nNumWarnings) = 0;
+  virtual HRESULT STDMETHODCALLTYPE BeforeApplicationShutDown() = 0;
+  virtual HRESULT STDMETHODCALLTYPE DocumentOpen(IDispatch* theDocument) = 0;
+  virtual HRESULT STDMETHODCALLTYPE BeforeDocumentClose(IDispatch* theDocument) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DocumentSave(IDispatch* theDocument) = 0;
+  virtual HRESULT STDMETHODCALLTYPE NewDocument(IDispatch* theDocument) = 0;
+  virtual HRESULT STDMETHODCALLTYPE WindowActivate(IDispatch* theWindow) = 0;
+  virtual HRESULT STDMETHODCALLTYPE WindowDeactivate(IDispatch* theWindow) = 0;
+  virtual HRESULT STDMETHODCALLTYPE WorkspaceOpen() = 0;
+  virtual HRESULT STDMETHODCALLTYPE WorkspaceClose() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NewWorkspace() = 0;
 };
 
 class ApplicationEventsSink final
@@ -44,8 +53,17 @@ class ApplicationEventsSink final
   void detach() { events_ = nullptr; }
 
   HRESULT STDMETHODCALLTYPE BeforeBuildStart() override;
-  HRESULT STDMETHODCALLTYPE Event2() override;
+  HRESULT STDMETHODCALLTYPE BuildFinish(long, long) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE BeforeApplicationShutDown() override;
+  HRESULT STDMETHODCALLTYPE DocumentOpen(IDispatch*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE BeforeDocumentClose(IDispatch*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE DocumentSave(IDispatch*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE NewDocument(IDispatch*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE WindowActivate(IDispatch*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE WindowDeactivate(IDispatch*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE WorkspaceOpen() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE WorkspaceClose() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE NewWorkspace() override { return S_OK; }
   HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override;
 
  private:

@@ -84,5 +84,5 @@ STDAPI DllRegisterServer() {
 }
 
 STDAPI DllUnregisterServer() {
-  return win32::vtableBarrier(IID_NULL, [] { win32::unregisterServer(); });
+  return win32::vtableBarrier(IID_NULL, [] { win32::unregisterServer(win32::serverModulePath()); });
 }

@@ -5,6 +5,7 @@
 
 #include <oleauto.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/win32/com/bstr.h"
@@ -57,25 +58,57 @@ std::vector<RegistryString> serverStrings(const std::wstring& dllPath) {
   };
 }
 
+// Whether `named`, a path the registry holds, is the file at `dllPath`: the same text
+// without regard to case, or another name of the same file. A registration that names no
+// file is nobody's, and goes with any copy's unregistration.
+bool namesThisFile(const std::optional<std::wstring>& named, const std::wstring& dllPath) {
+  if (!named || named->empty() || _wcsicmp(named->c_str(), dllPath.c_str()) == 0) return true;
+  BY_HANDLE_FILE_INFORMATION files[2]{};
+  const std::wstring* paths[2] = {&*named, &dllPath};
+  for (int i = 0; i < 2; ++i) {
+    const HANDLE file = CreateFileW(paths[i]->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const BOOL read = GetFileInformationByHandle(file, &files[i]);
+    CloseHandle(file);
+    if (!read) return false;
+  }
+  return files[0].dwVolumeSerialNumber == files[1].dwVolumeSerialNumber &&
+         files[0].nFileIndexHigh == files[1].nFileIndexHigh && files[0].nFileIndexLow == files[1].nFileIndexLow;
+}
+
+std::optional<std::wstring> registeredTypeLibrary() {
+  Bstr registered;
+  if (FAILED(QueryPathOfRegTypeLib(LIBID_Scrivlet, kTypeLibraryMajor, kTypeLibraryMinor, kTypeLibraryLocale,
+                                   registered.put()))) {
+    return std::nullopt;
+  }
+  return std::wstring(registered.get(), SysStringLen(registered.get()));
+}
+
 }  // namespace
 
 void registerServer(const std::wstring& dllPath) {
+  RegistryWrites writes;
+  for (const auto& entry : serverStrings(dllPath)) writes.setString(entry.root, entry.key, entry.name, entry.value);
   ComPtr<ITypeLib> library;
   throwIfFailed(LoadTypeLibEx(dllPath.c_str(), REGKIND_NONE, library.put()));
   throwIfFailed(RegisterTypeLib(library.get(), const_cast<LPOLESTR>(dllPath.c_str()), nullptr));
-  for (const auto& entry : serverStrings(dllPath)) {
-    setRegistryString(entry.root, entry.key, entry.name, entry.value);
-  }
+  writes.keep();
 }
 
-void unregisterServer() {
-  deleteRegistryTree(HKEY_CURRENT_USER, addInKey());
-  deleteRegistryTree(HKEY_CLASSES_ROOT, kScrivletProgId);
-  deleteRegistryTree(HKEY_CLASSES_ROOT, L"CLSID\\" + guidText(CLSID_Commands));
-  deleteRegistryTree(HKEY_CLASSES_ROOT, L"CLSID\\" + guidText(CLSID_DSAddin));
-  Bstr registered;
-  if (SUCCEEDED(QueryPathOfRegTypeLib(LIBID_Scrivlet, kTypeLibraryMajor, kTypeLibraryMinor,
-                                      kTypeLibraryLocale, registered.put()))) {
+void unregisterServer(const std::wstring& dllPath) {
+  if (namesThisFile(registryString(HKEY_CURRENT_USER, addInKey(), L"Filename"), dllPath)) {
+    deleteRegistryTree(HKEY_CURRENT_USER, addInKey());
+  }
+  const auto addin = L"CLSID\\" + guidText(CLSID_DSAddin);
+  if (namesThisFile(registryString(HKEY_CLASSES_ROOT, addin + L"\\InprocServer32", nullptr), dllPath)) {
+    deleteRegistryTree(HKEY_CLASSES_ROOT, kScrivletProgId);
+    deleteRegistryTree(HKEY_CLASSES_ROOT, L"CLSID\\" + guidText(CLSID_Commands));
+    deleteRegistryTree(HKEY_CLASSES_ROOT, addin);
+  }
+  const auto library = registeredTypeLibrary();
+  if (library && namesThisFile(library, dllPath)) {
     throwIfFailed(UnRegisterTypeLib(LIBID_Scrivlet, kTypeLibraryMajor, kTypeLibraryMinor,
                                     kTypeLibraryLocale, SYS_WIN32));
   }

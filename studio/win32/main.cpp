@@ -37,7 +37,7 @@ void binaryStreams() {
 // Without --drive-c and $SCRIVLET_DRIVE_C, the session's drive C is the system's root.
 void systemDriveCByDefault() {
   const char* given = std::getenv("SCRIVLET_DRIVE_C");
-  if (!given || !*given) _putenv_s("SCRIVLET_DRIVE_C", scrivlet::studio::kSystemDriveCRoot);
+  if (!given || !*given) _putenv((std::string("SCRIVLET_DRIVE_C=") + scrivlet::studio::kSystemDriveCRoot).c_str());
 }
 
 std::vector<std::string> utf8Arguments(int argc, wchar_t** argv) {

@@ -541,33 +541,164 @@ TEST_F(Connected, AssigningTheApplicationMovesTheSubscription) {
   EXPECT_EQ(other->sinkCount(), 0u);
 }
 
-// How an IDE may fire an event into the advised sinks: by dispatch id through Invoke, or
-// through the event's vtable slot.
+// How an IDE may fire an event into a sink: by dispatch id through Invoke, or through the
+// event's vtable slot with its arguments on the stack.
 struct FiringPath {
   const char* name;
-  HRESULT (*fire)(FakeApplication& app, DISPID event);
+  HRESULT (*fire)(IDispatch* sink, DISPID event, const EventArguments& arguments);
 };
 
 const FiringPath kFiringPaths[] = {
-    {"through Invoke", [](FakeApplication& app, DISPID event) { return app.fire(event); }},
-    {"through the vtable", [](FakeApplication& app, DISPID event) { return app.fireThroughVtable(event); }},
+    {"through Invoke",
+     [](IDispatch* sink, DISPID event, const EventArguments& arguments) { return invokeEvent(sink, event, arguments); }},
+    {"through the vtable", &callEventSlot},
 };
 
-TEST_F(Connected, ShutdownSavesTheTagSetAndOtherEventsDoNothing) {
+// The application's twelve events, each with arguments of the kinds the IDE passes.
+class ApplicationEvents {
+ public:
+  struct Event {
+    DISPID id;
+    const wchar_t* name;
+    EventArguments arguments;
+  };
+
+  ApplicationEvents()
+      : events_{{1, L"BeforeBuildStart", {}},
+                {2, L"BuildFinish", {errors_.get(), warnings_.get()}},
+                {3, L"BeforeApplicationShutDown", {}},
+                {4, L"DocumentOpen", {document_.get()}},
+                {5, L"BeforeDocumentClose", {document_.get()}},
+                {6, L"DocumentSave", {document_.get()}},
+                {7, L"NewDocument", {document_.get()}},
+                {8, L"WindowActivate", {window_.get()}},
+                {9, L"WindowDeactivate", {window_.get()}},
+                {10, L"WorkspaceOpen", {}},
+                {11, L"WorkspaceClose", {}},
+                {12, L"NewWorkspace", {}}} {}
+
+  const std::vector<Event>& all() const { return events_; }
+  // The references held on the document and the window besides the test's own.
+  ULONG heldReferences() const { return references(documentObject_.get()) + references(windowObject_.get()); }
+
+ private:
+  static ULONG references(IDispatch* object) {
+    object->AddRef();
+    return object->Release() - 2;  // the test's ComPtr and its Variant
+  }
+
+  ComPtr<FakeDispatch> documentObject_ = FakeDispatch::make();
+  ComPtr<FakeDispatch> windowObject_ = FakeDispatch::make();
+  Variant errors_ = Variant::int32(3);
+  Variant warnings_ = Variant::int32(-1);
+  Variant document_ = Variant::dispatch(documentObject_->dispatch());
+  Variant window_ = Variant::dispatch(windowObject_->dispatch());
+  std::vector<Event> events_;
+};
+
+TEST_F(Connected, EveryApplicationEventAnswersByNameAndId) {
+  ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
+  ASSERT_EQ(app->sinkCount(), 1u);
+  const ApplicationEvents events;
+  for (const auto& event : events.all()) {
+    SCOPED_TRACE(toUtf8(toString(event.name, wcslen(event.name))));
+    DISPID id = DISPID_UNKNOWN;
+    auto* name = const_cast<LPOLESTR>(event.name);
+    EXPECT_EQ(app->sink(0)->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id), S_OK);
+    EXPECT_EQ(id, event.id);
+  }
+}
+
+TEST_F(Connected, ShutdownSavesTheTagSetAndTheOtherElevenEventsDoNothing) {
+  const ApplicationEvents events;
   for (const auto& path : kFiringPaths) {
     SCOPED_TRACE(path.name);
     ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
+    ASSERT_EQ(app->sinkCount(), 1u);
     writeBytes(folder.file(L"ScrivletINI.xml"), "<Tags/>");
-    EXPECT_EQ(path.fire(*app, kBeforeBuildStart), S_OK);
-    EXPECT_EQ(path.fire(*app, 2), S_OK) << "an event Scrivlet does not handle";
-    EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), "<Tags/>");
+    const auto calls = app->calls;
+    const auto output = app->output;
+    const auto trace = traceFile();
+    for (const auto& event : events.all()) {
+      if (event.id == kBeforeApplicationShutDown) continue;
+      SCOPED_TRACE(toUtf8(toString(event.name, wcslen(event.name))));
+      EXPECT_EQ(path.fire(app->sink(0).get(), event.id, event.arguments), S_OK);
+      EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), "<Tags/>");
+      EXPECT_EQ(app->calls, calls) << "nothing asked of the IDE";
+      EXPECT_EQ(app->output, output);
+      EXPECT_EQ(traceFile(), trace);
+      EXPECT_EQ(events.heldReferences(), 0u) << "neither kept nor released";
+    }
 
-    EXPECT_EQ(path.fire(*app, kBeforeApplicationShutDown), S_OK);
+    EXPECT_EQ(path.fire(app->sink(0).get(), kBeforeApplicationShutDown, {}), S_OK);
     EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), kSixTags);
     EXPECT_EQ(folder.folderEntries(), L"ScrivletINI.xml") << "no file left beside it";
     ASSERT_EQ(addin->OnDisconnection(VARIANT_TRUE), S_OK);
     connected = false;
   }
+}
+
+TEST_F(Connected, AfterDisconnectionASinkStillHeldAnswersEveryEventAndDoesNothing) {
+  ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
+  ASSERT_EQ(app->sinkCount(), 1u);
+  const ComPtr<IDispatch> sink = app->sink(0);  // as an IDE that fires into a sink it still holds
+  ASSERT_EQ(addin->OnDisconnection(VARIANT_TRUE), S_OK);
+  connected = false;
+  writeBytes(folder.file(L"ScrivletINI.xml"), "<Tags/>");
+  const auto trace = traceFile();
+  const ApplicationEvents events;
+  for (const auto& path : kFiringPaths) {
+    SCOPED_TRACE(path.name);
+    for (const auto& event : events.all()) {
+      SCOPED_TRACE(toUtf8(toString(event.name, wcslen(event.name))));
+      EXPECT_EQ(path.fire(sink.get(), event.id, event.arguments), S_OK);
+    }
+  }
+  EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), "<Tags/>") << "the shutdown reached no handler";
+  EXPECT_EQ(traceFile(), trace);
+  EXPECT_EQ(events.heldReferences(), 0u);
+}
+
+TEST_F(Connected, InvokeAnswersOnlyCallsMadeForIidNull) {
+  ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
+  ASSERT_EQ(app->sinkCount(), 1u);
+  app->activeDocument = ComPtr<IDispatch>(FakeDispatch::make()->dispatch());
+  ComPtr<IDispatch> description;
+  ASSERT_EQ(addin->QueryInterface(IID__DSAddin, description.putVoid()), S_OK);
+  writeBytes(folder.file(L"ScrivletINI.xml"), "<Tags/>");
+  const auto calls = app->calls;
+  const struct {
+    const char* name;
+    IDispatch* object;
+    DISPID member;
+  } rows[] = {
+      {"_DSAddin, through its type information", description.get(), 1},
+      {"_Commands hasActiveDocument", app->commands.get(), 5},
+      {"the events sink's shutdown", app->sink(0).get(), kBeforeApplicationShutDown},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const IID& riid : {IID_IDispatch, IID__Commands}) {
+      DISPPARAMS none{};
+      Variant result;
+      EXPECT_EQ(row.object->Invoke(row.member, riid, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                                   &none, result.put(), nullptr, nullptr),
+                DISP_E_UNKNOWNINTERFACE);
+      EXPECT_EQ(V_VT(result.get()), VT_EMPTY);
+    }
+    EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), "<Tags/>") << "no shutdown yet";
+    DISPPARAMS none{};
+    Variant result;
+    EXPECT_EQ(row.object->Invoke(row.member, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                                 &none, result.put(), nullptr, nullptr),
+              S_OK)
+        << "the same call for IID_NULL";
+  }
+  EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), kSixTags) << "the shutdown for IID_NULL saved";
+  EXPECT_EQ(std::count(app->calls.begin(), app->calls.end(), "get ActiveDocument"),
+            std::count(calls.begin(), calls.end(), "get ActiveDocument") + 1)
+      << "hasActiveDocument ran for IID_NULL alone";
+  app->activeDocument.reset();
 }
 
 TEST_F(Connected, TheSinkSupportsErrorInfoForTheEventsAlone) {

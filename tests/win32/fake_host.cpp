@@ -2,6 +2,8 @@
 
 #include <olectl.h>
 
+#include <gtest/gtest.h>
+
 #include "platform/win32/com/bstr.h"
 #include "platform/win32/com/com_error.h"
 #include "platform/win32/server_identity.h"
@@ -21,7 +23,66 @@ const char* verb(WORD flags) {
 
 std::string decimalOf(const VARIANT& value) { return std::to_string(asInt32(value)); }
 
+// Calls the stdcall function `slot` with `count` 32-bit words, words[0] pushed last (so
+// first on the stack), and stores in *imbalance how far ESP stands after the call from
+// where it stood before the pushes (0 when the callee took exactly its arguments). ESP is
+// restored from EBP, so an unbalanced callee does not harm the caller.
+extern "C" __attribute__((naked)) HRESULT __cdecl callStdcall(void* /*slot*/, const DWORD* /*words*/,
+                                                          DWORD /*count*/, LONG* /*imbalance*/) {
+  asm(R"(
+    pushl %ebp
+    movl %esp, %ebp
+    pushl %esi
+    pushl %edi
+    pushl %ebx
+    movl 12(%ebp), %esi
+    movl 16(%ebp), %ecx
+1:  testl %ecx, %ecx
+    jz 2f
+    decl %ecx
+    pushl (%esi,%ecx,4)
+    jmp 1b
+2:  call *8(%ebp)
+    movl %esp, %ecx
+    leal -12(%ebp), %edx
+    subl %edx, %ecx
+    movl 20(%ebp), %edx
+    movl %ecx, (%edx)
+    leal -12(%ebp), %esp
+    popl %ebx
+    popl %edi
+    popl %esi
+    popl %ebp
+    ret
+)");
+}
+
+DWORD wordOf(const VARIANT& argument) {
+  if (V_VT(&argument) == VT_DISPATCH) return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(V_DISPATCH(&argument)));
+  return static_cast<DWORD>(asInt32(argument));
+}
+
 }  // namespace
+
+HRESULT invokeEvent(IDispatch* sink, DISPID id, const EventArguments& arguments, EXCEPINFO* exception) {
+  std::vector<VARIANTARG> reversed;  // DISPPARAMS holds them last first
+  for (auto it = arguments.rbegin(); it != arguments.rend(); ++it) reversed.push_back(**it);
+  DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+  return sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr, exception,
+                      nullptr);
+}
+
+HRESULT callEventSlot(IDispatch* sink, DISPID id, const EventArguments& arguments) {
+  std::vector<DWORD> words{static_cast<DWORD>(reinterpret_cast<UINT_PTR>(sink))};
+  for (const VARIANT* argument : arguments) words.push_back(wordOf(*argument));
+  void** slots = *reinterpret_cast<void***>(sink);
+  LONG imbalance = 0;
+  const HRESULT outcome = callStdcall(slots[kDispatchSlots + static_cast<std::size_t>(id) - 1],
+                                              words.data(), static_cast<DWORD>(words.size()), &imbalance);
+  EXPECT_EQ(imbalance, 0) << "the slot of event " << id << " left the stack " << imbalance
+                          << " bytes off (negative: it took too few)";
+  return outcome;
+}
 
 void FakeMembers::member(const std::wstring& name, WORD flags, FakeMember handler) {
   entries_.push_back({name, std::move(handler)});
@@ -62,23 +123,19 @@ FakeApplication::FakeApplication(const std::wstring& path) {
   });
 }
 
-HRESULT FakeApplication::fire(DISPID id, EXCEPINFO* exception) {
+HRESULT FakeApplication::fire(DISPID id, EXCEPINFO* exception, const EventArguments& arguments) {
   const auto advised = sinks_;  // a handler may unadvise
   for (const auto& [cookie, sink] : advised) {
-    DISPPARAMS none{};
-    const HRESULT outcome = sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr,
-                                         exception, nullptr);
+    const HRESULT outcome = invokeEvent(sink.get(), id, arguments, exception);
     if (FAILED(outcome)) return outcome;
   }
   return S_OK;
 }
 
-HRESULT FakeApplication::fireThroughVtable(DISPID id) {
-  using EventSlot = HRESULT(STDMETHODCALLTYPE*)(IDispatch * self);
+HRESULT FakeApplication::fireThroughVtable(DISPID id, const EventArguments& arguments) {
   const auto advised = sinks_;
   for (const auto& [cookie, sink] : advised) {
-    EventSlot* slots = *reinterpret_cast<EventSlot**>(sink.get());
-    const HRESULT outcome = slots[kDispatchSlots + static_cast<std::size_t>(id) - 1](sink.get());
+    const HRESULT outcome = callEventSlot(sink.get(), id, arguments);
     if (FAILED(outcome)) return outcome;
   }
   return S_OK;

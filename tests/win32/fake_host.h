@@ -7,6 +7,7 @@
 //   app->calls  == {"get Debugger", "SetAddInInfo", "AddCommand Scrivlet", ...}
 //   app->fire(3)                      // BeforeApplicationShutDown to every advised sink
 //   app->fireThroughVtable(3)         // the same through the slot of dispatch id 3
+//   app->fireThroughVtable(2, {Variant::int32(4).get(), Variant::int32(1).get()})  // BuildFinish(4, 1)
 
 #include <windows.h>
 
@@ -58,6 +59,18 @@ class FakeMembers : public TableDispatch<> {
   std::vector<DispatchMember> table_;
 };
 
+// An event's arguments in their natural order (VT_I4 or VT_DISPATCH), borrowed from the caller.
+using EventArguments = std::vector<VARIANT*>;
+
+// Fires event `id` into one sink, as an IDE does: by Invoke, or through the vtable slot of
+// dispatch id `id` (the slots follow IDispatch's, in dispatch-id order) with each argument
+// pushed as the 32-bit word it is. The slot is called from a thunk that checks the stack:
+// a slot that takes more or fewer bytes than the event's arguments fails the test, and the
+// caller's stack is put right either way.
+HRESULT invokeEvent(IDispatch* sink, DISPID id, const EventArguments& arguments = {},
+                    EXCEPINFO* exception = nullptr);
+HRESULT callEventSlot(IDispatch* sink, DISPID id, const EventArguments& arguments = {});
+
 class FakeDispatch final : public ComObject<FakeDispatch, FakeMembers> {
  public:
   static constexpr InterfaceEntry<FakeDispatch> kInterfaces[] = {
@@ -89,10 +102,9 @@ class FakeApplication final
   std::size_t sinkCount() const { return sinks_.size(); }
   ComPtr<IDispatch> sink(std::size_t index) const { return std::next(sinks_.begin(), index)->second; }
   // Invokes `id` on every advised sink; the first failure with its EXCEPINFO.
-  HRESULT fire(DISPID id, EXCEPINFO* exception = nullptr);
-  // Calls the vtable slot of dispatch id `id` (the slots follow IDispatch's, in dispatch-id
-  // order) on every advised sink; the first failure.
-  HRESULT fireThroughVtable(DISPID id);
+  HRESULT fire(DISPID id, EXCEPINFO* exception = nullptr, const EventArguments& arguments = {});
+  // Calls the slot of `id` (callEventSlot) on every advised sink; the first failure.
+  HRESULT fireThroughVtable(DISPID id, const EventArguments& arguments = {});
 
   HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** points) override;
   HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;

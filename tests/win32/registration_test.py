@@ -1,23 +1,30 @@
 #!/usr/bin/env python3
 """regsvr32 and regsvr32 /u on Scrivlet.dll in the Wine test prefix: the entries are in the
 registry (read with `wine reg query`), the class and type library work from there, and
-unregistering removes all of it, twice over without complaint. A registration found at the
-start (other tests of the prefix rely on it) is made again at the end.
+unregistering removes all of it, twice over without complaint. The /u of a stale copy
+leaves the registration of the copy registered after it, with which studio.exe still
+documents a method; a registration that the registry refuses part way fails and leaves no
+key of its own, and the values of a copy registered before it as they were. A registration
+found at the start (other tests of the prefix rely on it) is made again at the end.
 
-    registration_test.py WINE DLL REGISTERED_SERVER_TEST_EXE
+    registration_test.py WINE DLL REGISTERED_SERVER_TEST_EXE VOLATILE_KEY_EXE STUDIO_EXE
 """
 
+import contextlib
+import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 
-WINE, DLL, REGISTERED_SERVER_TEST = sys.argv[1:4]
+WINE, DLL, REGISTERED_SERVER_TEST, VOLATILE_KEY, STUDIO_EXE = sys.argv[1:6]
 
 ADDIN = r"{82304381-4B72-4F0C-8CE5-62C5F68620E9}"
 COMMANDS = r"{C6DEE500-1762-4B3D-8236-73730A9EF7D0}"
 LIBRARY = r"{A85AFB68-1AAB-4A5F-8126-6B0680B81F1A}"
-ADDINS_KEY = r"HKCU\Software\Microsoft\DevStudio\6.0\AddIns\Scrivlet.DSAddin"
+ADDINS = r"Software\Microsoft\DevStudio\6.0\AddIns"
+ADDINS_KEY = "HKCU\\" + ADDINS + r"\Scrivlet.DSAddin"
 
 KEYS = [
     "HKCR\\CLSID\\" + ADDIN,
@@ -57,6 +64,32 @@ def values(key):
 
 def windows_path(unix_path):
     return wine("winepath", "-w", unix_path).stdout.strip()
+
+
+# Where a registration names the DLL's file: (key, value name).
+NAMING_VALUES = [
+    ("HKCR\\CLSID\\" + ADDIN + r"\InprocServer32", "(Default)"),
+    ("HKCR\\TypeLib\\" + LIBRARY + r"\2.0\409\win32", "(Default)"),
+    (ADDINS_KEY, "Filename"),
+]
+
+
+def copy_of_the_dll(folder, name):
+    """Scrivlet.dll in a folder of its own under `folder`; its Unix path."""
+    os.mkdir(os.path.join(folder, name))
+    return shutil.copy(DLL, os.path.join(folder, name, "Scrivlet.dll"))
+
+
+@contextlib.contextmanager
+def addins_key_refusing_new_keys():
+    """The IDE's add-in list as a volatile key, empty: the registry refuses to create the
+    add-in's lasting key under it, after the classes are written."""
+    wine("reg", "delete", "HKCU\\" + ADDINS, "/f")
+    made = wine(VOLATILE_KEY, ADDINS)
+    try:
+        yield made
+    finally:
+        wine("reg", "delete", "HKCU\\" + ADDINS, "/f")
 
 
 class Registration(unittest.TestCase):
@@ -103,6 +136,71 @@ class Registration(unittest.TestCase):
             with self.subTest(gone=key):
                 self.assertIsNone(values(key))
         self.assertEqual(wine("regsvr32", "/s", "/u", DLL).returncode, 0, "a second regsvr32 /u")
+
+    def test_a_stale_copys_unregistration_leaves_the_live_copy_registered(self):
+        with tempfile.TemporaryDirectory() as folder:
+            stale, live = copy_of_the_dll(folder, "stale"), copy_of_the_dll(folder, "live")
+            self.assertEqual(wine("regsvr32", "/s", stale).returncode, 0, "regsvr32 stale")
+            self.assertEqual(wine("regsvr32", "/s", live).returncode, 0, "regsvr32 live")
+            self.assertEqual(wine("regsvr32", "/s", "/u", stale).returncode, 0, "the stale copy's /u succeeds")
+            for key, name in NAMING_VALUES:
+                with self.subTest(key=key):
+                    self.assertEqual((values(key) or {}).get(name), windows_path(live))
+            for key in KEYS:
+                with self.subTest(kept=key):
+                    self.assertIsNotNone(values(key))
+
+            documented = self.document_with_studio_exe(folder)
+            self.assertEqual(documented, "// Method Description: \n/*\nParameter: nF - N.A. \n"
+                                         "Parameter: nS - N.A. \nReturn Value: bool - N.A. \nSee also: \n*/\n"
+                                         "bool func(int nF, int nS);\n")
+
+            self.assertEqual(wine("regsvr32", "/s", "/u", live).returncode, 0, "regsvr32 /u live")
+            for key in KEYS:
+                with self.subTest(gone=key):
+                    self.assertIsNone(values(key))
+
+    def document_with_studio_exe(self, folder):
+        """`studio.exe document` of the sample declaration; the document afterwards."""
+        ide = os.path.join(os.environ["WINEPREFIX"], "drive_c", "Scrivlet registration test")
+        self.addCleanup(shutil.rmtree, ide, True)
+        self.addCleanup(lambda: os.path.exists(trace) and os.remove(trace))
+        trace = os.path.join(os.environ["WINEPREFIX"], "drive_c", "AddInLog.txt")
+        document = os.path.join(folder, "doc.cpp")
+        with open(document, "w", newline="") as text:
+            text.write("bool func(int nF, int nS);\n")
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            done = subprocess.run([WINE, STUDIO_EXE, "--ide-path", r"C:\Scrivlet registration test\Bin",
+                                   "document", "doc.cpp", "--line", "1"],
+                                  cwd=folder, stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+            err.seek(0)
+            self.assertEqual(done.returncode, 0, err.read().decode(errors="replace"))
+        with open(document, newline="") as text:
+            return text.read()
+
+    def test_a_failing_registration_leaves_no_key(self):
+        wine("regsvr32", "/s", "/u", DLL)
+        with addins_key_refusing_new_keys() as made:
+            self.assertEqual(made.returncode, 0, made.stderr)
+            self.assertNotEqual(wine("regsvr32", "/s", DLL).returncode, 0, "regsvr32 reports the failure")
+            for key in KEYS:
+                with self.subTest(gone=key):
+                    self.assertIsNone(values(key))
+
+    def test_a_failing_registration_puts_back_the_registration_it_replaced(self):
+        with tempfile.TemporaryDirectory() as folder:
+            other = copy_of_the_dll(folder, "other")
+            self.assertEqual(wine("regsvr32", "/s", other).returncode, 0, "regsvr32 other")
+            try:
+                with addins_key_refusing_new_keys() as made:
+                    self.assertEqual(made.returncode, 0, made.stderr)
+                    self.assertNotEqual(wine("regsvr32", "/s", DLL).returncode, 0, "regsvr32 reports the failure")
+                    for key, name in NAMING_VALUES[:2]:
+                        with self.subTest(key=key):
+                            self.assertEqual((values(key) or {}).get(name), windows_path(other))
+                    self.assertEqual((values(r"HKCR\Scrivlet.DSAddin\CLSID") or {}).get("(Default)"), ADDIN)
+            finally:
+                wine("regsvr32", "/s", "/u", other)
 
 
 if __name__ == "__main__":

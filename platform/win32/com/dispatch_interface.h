@@ -3,7 +3,8 @@
 // The IDispatch members of an interface derived from IDispatch, answered by a dispatcher:
 // MemberDispatcher (table_dispatch.h) or TypeInfoDispatcher (type_info_dispatch.h). A
 // dispatcher has typeInfoCount, typeInfo, idsOfNames and invokeMember, the last given the
-// interface pointer the call came in on.
+// interface pointer the call came in on. Invoke answers only calls made for IID_NULL, as
+// IDispatch requires; any other riid gets DISP_E_UNKNOWNINTERFACE and runs nothing.
 
 #include <oaidl.h>
 
@@ -20,9 +21,10 @@ class DispatchInterface : public Interface, public Dispatcher {
                                           DISPID* ids) override {
     return this->idsOfNames(names, count, ids);
   }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* parameters,
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID reserved, LCID, WORD flags, DISPPARAMS* parameters,
                                    VARIANT* result, EXCEPINFO* exception,
                                    UINT* badArgument) override {
+    if (!IsEqualIID(reserved, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
     return this->invokeMember(static_cast<Interface*>(this), member, flags, parameters, result,
                               exception, badArgument);
   }

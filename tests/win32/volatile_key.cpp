@@ -1,0 +1,41 @@
+// volatile_key KEY: creates HKEY_CURRENT_USER\KEY as a volatile key, under which the
+// registry refuses to create a lasting one (ERROR_CHILD_MUST_BE_VOLATILE), for
+// registration_test.py to make a registration fail part way. The keys above it that are
+// missing are made lasting ones, so that deleting KEY leaves the registry as it was before.
+// Exit status 0 when the key is new and volatile, 1 with the system's code otherwise.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: volatile_key KEY\n");
+    return 2;
+  }
+  HKEY key = nullptr;
+  DWORD disposition = 0;
+  const std::wstring path = argv[1];
+  const auto parent = path.substr(0, path.find_last_of(L'\\'));
+  if (parent != path) {
+    const LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, parent.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                           KEY_READ, nullptr, &key, nullptr);
+    if (status != ERROR_SUCCESS) {
+      std::fprintf(stderr, "volatile_key: error %ld\n", static_cast<long>(status));
+      return 1;
+    }
+    RegCloseKey(key);
+  }
+  const LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, argv[1], 0, nullptr, REG_OPTION_VOLATILE, KEY_READ,
+                                         nullptr, &key, &disposition);
+  if (status != ERROR_SUCCESS) {
+    std::fprintf(stderr, "volatile_key: error %ld\n", static_cast<long>(status));
+    return 1;
+  }
+  RegCloseKey(key);
+  if (disposition != REG_CREATED_NEW_KEY) {
+    std::fprintf(stderr, "volatile_key: the key exists already\n");
+    return 1;
+  }
+  return 0;
+}
