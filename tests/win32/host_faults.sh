@@ -33,6 +33,14 @@ put_tag_file() {
   done
 }
 
+# document_kept FILE: each host's copy of the document still holds FILE's bytes.
+document_kept() {
+  local host
+  for host in linux wine; do
+    cmp -s "$1" "$work/$host/$(basename "$1")" || fail "$host: the document changed"
+  done
+}
+
 # Each piece is found in the Linux host's standard error after the one before it (the
 # hosts' standard errors are compared first).
 err_in_order() {
@@ -132,13 +140,30 @@ case "$1" in
     put_tag_file "$work/duplicate.xml"
     session document doc.cpp --line 1
     both_alike doc.cpp
-    status_is 0
+    status_is 3  # no DocStart: not one line of the header typed
+    document_kept "$work/doc.cpp"
     err_lacks "Message box"
     [ "$(grep -c '^Method: initTags()     Message: Error: ' "$work/linux.err")" = 1 ] ||
       fail "not one Error line of initTags"
     err_has "Method: initTags()     Message: Error: This key is already associated with an element of this collection"
     trace_has "Method: save()     Message: tag file not loaded whole, keeping it"
     tag_file_kept "$work/duplicate.xml" duplicate
+    ;;
+
+  tag-file-mistyped)
+    # Six tags that load whole, one of them named "ReturnValue": the header needs "RetVal",
+    # so none of it is typed, and the file stays as it was, byte for byte.
+    sed 's/Name="RetVal"/Name="ReturnValue"/' "$installed_tags" >"$work/mistyped.xml"
+    printf 'int a;\r\n  %s\r\n' "$sample" >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    put_tag_file "$work/mistyped.xml"
+    session document doc.cpp --line 2
+    both_alike doc.cpp
+    status_is 3
+    document_kept "$work/doc.cpp"
+    [ "$(tail -n 1 "$work/linux.err")" = "studio: no header typed at line 2: Invalid procedure call or argument" ] ||
+      fail "not the reason as the last line"
+    trace_lacks "Method: documentCurrentMethod()     Message: Method End"
     ;;
 
   trace-file-unwritable)
