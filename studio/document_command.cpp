@@ -69,8 +69,8 @@ SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& ar
   const auto lines = standin::TextEditor::fromBytes(bytes)->lineCount();
   const auto line = parseInteger(*lineText, "--line", 1, static_cast<std::int64_t>(lines));
 
-  return [file = *file, bytes, line, toStdout = toStdout || filter, lock](Session& session,
-                                                                         std::ostream& out) mutable {
+  // Held to the end of the run, its shutdown's save of the tags included.
+  return [file = *file, bytes, line, toStdout = toStdout || filter, lock](Session& session, std::ostream& out) {
     bool typed = false;
     std::optional<String> reason;
     std::optional<HostError> writeFailure;
@@ -94,7 +94,6 @@ SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& ar
     } catch (const HostError& failure) {
       writeFailure = failure;
     }
-    lock.reset();
     session.shutdown();
     session.disconnect();
     if (writeFailure) throw *writeFailure;

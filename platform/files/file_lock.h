@@ -4,9 +4,11 @@
 //   FileLock held("a.cpp", std::chrono::seconds(10));  // waits while another run holds it
 //   ... read a.cpp, replace it ...                     // released when `held` goes
 // The lock is on the file the name stands for (links followed). A replacement renames a
-// new file over the name, so a lock that was had on the file it replaced is let go and
-// taken again on the new one: whoever holds it holds the file the name stands for now.
-// Only a regular file is locked; anything else is left to the read that refuses it.
+// new file over the name, so on POSIX, where the lock is the file's own, a lock that was had
+// on the file it replaced is let go and taken again on the new one: whoever holds it holds
+// the file the name stands for now. On Windows it is the full name's (two links to one file
+// are two names there). Only a regular file is locked; anything else is left to the read
+// that refuses it.
 
 #include <chrono>
 #include <filesystem>

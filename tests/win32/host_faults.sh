@@ -166,6 +166,30 @@ case "$1" in
     trace_lacks "Method: documentCurrentMethod()     Message: Method End"
     ;;
 
+  document-at-once)
+    # Two runs on one file at once, in each host: they take turns, so both headers land
+    # (the first line's and the last line's, whichever runs first).
+    for i in $(seq 12); do printf 'void f();\n'; done >"$work/doc.cpp"
+    for round in 1 2 3; do
+      echo "round: $round"
+      fresh "$work/doc.cpp"
+      put_tag_file "$installed_tags"
+      (cd "$work/linux" && timeout "$run_limit" "$STUDIO" --drive-c "$work/linux/c" --ide-path "$ide_path" -q \
+        document doc.cpp --line 1 2>"$work/linux.1.err") & first=$!
+      (cd "$work/linux" && timeout "$run_limit" "$STUDIO" --drive-c "$work/linux/c" --ide-path "$ide_path" -q \
+        document doc.cpp --line 12 2>"$work/linux.2.err") & second=$!
+      wait "$first" && wait "$second" || fail "a studio run failed: $(cat "$work"/linux.*.err)"
+      (cd "$work/wine" && timeout "$run_limit" wine "$STUDIO_EXE" --ide-path "$ide_path" -q \
+        document doc.cpp --line 1 2>"$work/wine.1.err") & first=$!
+      (cd "$work/wine" && timeout "$run_limit" wine "$STUDIO_EXE" --ide-path "$ide_path" -q \
+        document doc.cpp --line 12 2>"$work/wine.2.err") & second=$!
+      wait "$first" && wait "$second" || fail "a studio.exe run failed: $(cat "$work"/wine.*.err)"
+      for host in linux wine; do
+        [ "$(grep -c '^\*/$' "$work/$host/doc.cpp")" = 2 ] || fail "$host: not both headers: $(cat "$work/$host/doc.cpp")"
+      done
+    done
+    ;;
+
   trace-file-unwritable)
     # A folder named AddInLog.txt in drive C fails every write of the trace: at connection
     # the tag file's box and an empty set; in CustomizeDoc the first line, then the dialog's
