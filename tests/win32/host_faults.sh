@@ -308,9 +308,22 @@ studio: session.txt:3: BeforeApplicationShutDown failed: error 70 from Scrivlet:
                 "$(folder_of "$wine_c")/.ScrivletINI.xml.$live_wine.1.tmp"; do
       printf 'a save killed half-way' >"$left"
     done
+    # Names of that pattern that no save left: a folder with a file in it, a link and the
+    # file it links to. They stay in both hosts.
+    for c in "$work/linux/c" "$wine_c"; do
+      mkdir -p "$(folder_of "$c")/.ScrivletINI.xml.4000001.1.tmp/precious"
+      printf 'precious' >"$(folder_of "$c")/.ScrivletINI.xml.4000001.1.tmp/precious/file"
+      printf 'precious' >"$c/elsewhere.txt"
+      ln -s "$c/elsewhere.txt" "$(folder_of "$c")/.ScrivletINI.xml.4000001.2.tmp"
+    done
     session customize --set Param=@param
     outputs_alike
     status_is 0
+    for c in "$work/linux/c" "$wine_c"; do
+      [ "$(cat "$(folder_of "$c")/.ScrivletINI.xml.4000001.1.tmp/precious/file")" = precious ] &&
+        [ -L "$(folder_of "$c")/.ScrivletINI.xml.4000001.2.tmp" ] && [ "$(cat "$c/elsewhere.txt")" = precious ] ||
+        fail "in $c, what no save left was removed: $(ls -laR "$(folder_of "$c")" | tr '\n' ' '; cat "$c/elsewhere.txt")"
+    done
     [ ! -e "$(folder_of "$work/linux/c")/.ScrivletINI.xml.$ended.1.tmp" ] &&
       [ ! -e "$(folder_of "$wine_c")/.ScrivletINI.xml.4000000.1.tmp" ] ||
       fail "what an ended process left is still there"
