@@ -25,11 +25,12 @@ struct FileLock::Held {
 
 namespace {
 
+// Opened for reading, a folder too, so that what is no file is told by the read instead.
 class Opened {
  public:
   explicit Opened(const std::filesystem::path& file)
       : handle_(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)) {}
   ~Opened() {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }

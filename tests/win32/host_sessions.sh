@@ -235,6 +235,11 @@ $sample" ] || fail "the sample is not documented as expected"
     both_alike
     status_is 2
     err_has "studio: cannot read 'pipe.cpp': not a file"
+    mkdir "$work/linux/folder.cpp" "$work/wine/folder.cpp"
+    session -q document folder.cpp --line 1
+    both_alike
+    status_is 2
+    err_has "studio: cannot read 'folder.cpp': not a file"
     script "connect" "open doc.cpp" "write pipe.cpp"
     cp "$work/session.txt" "$work/linux/" && cp "$work/session.txt" "$work/wine/"
     session -q run session.txt
