@@ -166,6 +166,22 @@ case "$1" in
     trace_lacks "Method: documentCurrentMethod()     Message: Method End"
     ;;
 
+  document-endless-input)
+    # Standard input without an end: the read stops at its bound (or where memory runs out
+    # first, as in a 32-bit studio.exe), status 2, nothing written, nothing started.
+    fresh
+    session_input=/dev/zero session -q document - --line 1
+    for host in linux wine; do
+      [ "$(cat "$work/$host.status")" = 2 ] || fail "$host: exit status $(cat "$work/$host.status"), not 2"
+      [ ! -s "$work/$host.out" ] || fail "$host: something was written to standard output"
+      case "$(cat "$work/$host.err")" in
+        "studio: cannot read standard input: larger than 1 GiB" | "studio: out of memory") ;;
+        *) fail "$host: $(cat "$work/$host.err")" ;;
+      esac
+    done
+    [ ! -e "$work/linux/c/AddInLog.txt" ] && [ ! -e "$wine_c/AddInLog.txt" ] || fail "a session started"
+    ;;
+
   document-at-once)
     # Two runs on one file at once, in each host: they take turns, so both headers land
     # (the first line's and the last line's, whichever runs first).
