@@ -124,34 +124,38 @@ String CScrivlet::extractMethodText() {
 void CScrivlet::writeDocumentation(CMethodParser& parser) {
   if (!gApp) throw objectNotSetError();
   const auto document = gApp->ActiveDocument();
-  const auto type = [&](const String& text) { selectionOf(document)->setText(text); };
   // Text from the signature ("int /*count*/") must not close the header's comment early.
   const auto fromSignature = [](const String& text) { return replaceAll(text, u"*/", u"* /"); };
 
+  // Every tag is looked up and every line built before anything is typed, and the header
+  // goes in as one text: a tag that is missing types nothing, never half a comment.
+  String header;
   const auto general = tagValue(u"General");
-  type(general.empty() ? line(u"// Method Description: ") : line(general + u" "));
+  header += general.empty() ? line(u"// Method Description: ") : line(general + u" ");
 
   const auto docStart = tagValue(u"DocStart");
-  type(docStart.empty() ? line(u"/*") : line(docStart));
+  header += docStart.empty() ? line(u"/*") : line(docStart);
 
   const std::int16_t count = toInt16(parser.Parameters().Count());
   for (std::int32_t position = 1; position <= count; ++position) {
     const auto param = tagValue(u"Param");
     const auto name = fromSignature(parser.Parameters().Item(position));
-    type(param.empty() ? line(u"Parameter: " + name + u" - N.A. ")
-                       : line(param + u" " + name + u" - N.A. "));
+    header += param.empty() ? line(u"Parameter: " + name + u" - N.A. ")
+                            : line(param + u" " + name + u" - N.A. ");
   }
 
   const auto retVal = tagValue(u"RetVal");
   const auto returnType = fromSignature(parser.RetVal());
-  type(retVal.empty() ? line(u"Return Value: " + returnType + u" - N.A. ")
-                      : line(retVal + u" " + returnType + u" - N.A."));
+  header += retVal.empty() ? line(u"Return Value: " + returnType + u" - N.A. ")
+                           : line(retVal + u" " + returnType + u" - N.A.");
 
   const auto seeAlso = tagValue(u"SeeAlso");
-  type(seeAlso.empty() ? line(u"See also: ") : line(seeAlso + u" - N.A. "));
+  header += seeAlso.empty() ? line(u"See also: ") : line(seeAlso + u" - N.A. ");
 
   const auto docEnd = tagValue(u"DocEnd");
-  type(docEnd.empty() ? line(u"*/") : line(docEnd + u" "));
+  header += docEnd.empty() ? line(u"*/") : line(docEnd + u" ");
+
+  selectionOf(document)->setText(header);
 }
 
 }  // namespace scrivlet

@@ -13,8 +13,9 @@
 //   and leaves the caret at the end of the first header line (␣ is a trailing blank).
 //   With a tag set, its value replaces the built-in lead-in: General "// Does:" gives
 //   "// Does: ", RetVal "Out:" gives "Out: bool - N.A." (no trailing blank).
-// Failures end the command with "Error: <description>" in the trace; lines already typed
-// stay. Only a failing trace passes out.
+// Failures end the command with "Error: <description>" in the trace. The header is typed
+// whole or not at all: a tag missing from the set types nothing; a failure after it was
+// typed leaves it as typed. Only a failing trace passes out.
 
 #include "core/text.h"
 
@@ -37,7 +38,7 @@ class CScrivlet {
   // comment, when no ")" comes in time, or after a failure (traced).
   //   "bool func(int nF,\r\n" "          int nS);\r\n" gives "bool func(int nF, int nS);"
   String extractMethodText();
-  // Types the header's lines at the caret; failures pass out.
+  // Types the header at the caret, once all its lines are built; failures pass out.
   void writeDocumentation(CMethodParser& parser);
 };
 

@@ -1,7 +1,9 @@
 #include "studio/document_command.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "platform/standin/text_editor.h"
@@ -31,6 +33,13 @@ String whyNothingWasTyped(const std::vector<String>& lines, std::size_t from) {
   return reason.value_or(u"the signature was not understood");
 }
 
+// Whether the command ran to its end: a header typed and then a failure (the document
+// half tidied) is no success either.
+bool ranToItsEnd(const std::vector<String>& lines, std::size_t from) {
+  const String end = u"Method: documentCurrentMethod()" + String(kMessage) + u"Method End";
+  return std::find(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(), end) != lines.end();
+}
+
 }  // namespace
 
 SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& args) {
@@ -54,11 +63,14 @@ SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& ar
   if (!file) throw UsageError("document: FILE is missing");
   if (!lineText) throw UsageError("document: --line N is missing");
   const bool filter = *file == "-";
+  std::shared_ptr<files::FileLock> lock;
+  if (!filter && !toStdout) lock = lockFile(*file);
   const auto bytes = filter ? readStandardInput() : readFile(*file);
   const auto lines = standin::TextEditor::fromBytes(bytes)->lineCount();
   const auto line = parseInteger(*lineText, "--line", 1, static_cast<std::int64_t>(lines));
 
-  return [file = *file, bytes, line, toStdout = toStdout || filter](Session& session, std::ostream& out) {
+  // Held to the end of the run, its shutdown's save of the tags included.
+  return [file = *file, bytes, line, toStdout = toStdout || filter, lock](Session& session, std::ostream& out) {
     bool typed = false;
     std::optional<String> reason;
     std::optional<HostError> writeFailure;
@@ -67,7 +79,7 @@ SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& ar
       session.caret(line);
       const auto traced = session.outputWindow().size();
       if (session.command(u"Scrivlet")) {
-        typed = session.changed();
+        typed = session.changed() && ranToItsEnd(session.outputWindow(), traced);
         if (!typed) reason = whyNothingWasTyped(session.outputWindow(), traced);
       }
     }

@@ -60,7 +60,9 @@ Options parseOptions(const std::vector<std::string>& args, std::size_t& next) {
       throw UsageError("unknown option " + option);
     }
   }
-  options.driveC = driveC ? *driveC : standin::defaultDriveCRoot();
+  if (!driveC) driveC = standin::defaultDriveCRoot();
+  if (!driveC) throw UsageError("no home folder for drive C: give --drive-c DIR or set SCRIVLET_DRIVE_C");
+  options.driveC = *driveC;
   if (options.driveC.empty()) throw UsageError("--drive-c: the folder name is empty");
   try {
     standin::DriveC(options.driveC).hostPath(options.idePath);

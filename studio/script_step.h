@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "studio/host_error.h"
 #include "studio/session.h"
 
 namespace scrivlet::studio {
@@ -23,8 +24,12 @@ struct ScriptStep {
 // What a verb's words are read against.
 struct ScriptContext {
   std::filesystem::path folder;  // the script's folder
-  // A name from the script: as it is when absolute, else in the script's folder.
+  // A name from the script: as it is when absolute, else in the script's folder. A control
+  // character (a NUL would end the name early) is refused: HostError.
   std::filesystem::path file(const std::string& name) const {
+    for (const unsigned char c : name) {
+      if (c < 0x20 || c == 0x7F) throw HostError("a file name holds a control character");
+    }
     const auto path = std::filesystem::u8path(name);
     return path.is_absolute() ? path : folder / path;
   }

@@ -1,8 +1,6 @@
 #include "studio/session.h"
 
 #include <iostream>
-#include <iterator>
-#include <limits>
 #include <system_error>
 
 #include "core/error.h"
@@ -19,17 +17,37 @@ namespace scrivlet::studio {
 std::string quoted(const std::filesystem::path& file) { return "'" + file.u8string() + "'"; }
 
 std::string readFile(const std::filesystem::path& file) {
+  std::string bytes;
   try {
-    return files::readRegularFile(file, std::numeric_limits<std::size_t>::max() - 1);
+    bytes = files::readRegularFile(file, kMostInputBytes);
   } catch (const files::FileReadError& failure) {
     throw HostError("cannot read " + quoted(file) + ": " + failure.what());
   }
+  if (bytes.size() > kMostInputBytes) throw HostError("cannot read " + quoted(file) + ": larger than 1 GiB");
+  return bytes;
 }
 
 std::string readStandardInput() {
-  std::string bytes(std::istreambuf_iterator<char>(std::cin), {});
+  std::string bytes;
+  char buffer[65536];
+  while (std::cin.read(buffer, sizeof buffer), std::cin.gcount() > 0) {
+    const auto n = static_cast<std::size_t>(std::cin.gcount());
+    if (bytes.size() + n > kMostInputBytes) throw HostError("cannot read standard input: larger than 1 GiB");
+    bytes.append(buffer, n);
+  }
   if (std::cin.bad()) throw HostError("cannot read standard input");
   return bytes;
+}
+
+std::unique_ptr<files::FileLock> lockFile(const std::filesystem::path& file) {
+  try {
+    return std::make_unique<files::FileLock>(file, kLockBound);
+  } catch (const files::FileReadError& failure) {
+    throw HostError("cannot read " + quoted(file) + ": " + failure.what());
+  } catch (const files::FileLockTimeout&) {
+    throw HostError("cannot lock " + quoted(file) + ": another run has held it for " +
+                    std::to_string(kLockBound.count() / 1000) + " seconds");
+  }
 }
 
 void writeStandardOutput(std::ostream& out, std::string_view bytes, const std::string& what) {

@@ -15,6 +15,8 @@
 //   cannot write 'a.cpp': No space left on device
 //   cannot write 'a.cpp': Windows-1252 cannot hold '\u4E2D' (U+4E2D), typed at line 3
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -25,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/file_lock.h"
 #include "platform/standin/drive_c.h"
 #include "platform/standin/standin_application.h"
 #include "platform/standin/text_editor.h"
@@ -88,11 +91,20 @@ class Session {
   bool failed_ = false;
 };
 
+// What a run reads of FILE or standard input at most; more is refused, as no source file
+// is that large.
+inline constexpr std::size_t kMostInputBytes = std::size_t{1} << 30;
+// How long a run waits for FILE while another run documents it.
+inline constexpr std::chrono::milliseconds kLockBound{10000};
+
 // The bytes of a file that must be readable: HostError naming it otherwise, and "not a
-// file" at once for anything but a regular file or a link to one.
+// file" at once for anything but a regular file or a link to one; "larger than 1 GiB".
 std::string readFile(const std::filesystem::path& file);
-// All of standard input.
+// All of standard input, "larger than 1 GiB" refused.
 std::string readStandardInput();
+// FILE held from reading it to replacing it, waiting at most kLockBound for another run:
+//   cannot lock 'a.cpp': another run has held it for 10 seconds
+std::unique_ptr<files::FileLock> lockFile(const std::filesystem::path& file);
 // `bytes` on standard output, flushed; HostError "cannot write <what> to standard output".
 void writeStandardOutput(std::ostream& out, std::string_view bytes, const std::string& what);
 // A file name as messages quote it: 'a.cpp'.

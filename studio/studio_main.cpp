@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 #include "studio/host_error.h"
 #include "studio/printable.h"
@@ -21,6 +22,12 @@ int answer(const std::string& text, std::ostream& out, std::ostream& err) {
   out << text << std::flush;
   if (out) return 0;
   err << "studio: cannot write to standard output\n" << std::flush;
+  return 2;
+}
+
+// Memory that ran out, before the session or in it: nothing more is written.
+int outOfMemory(std::ostream& err) {
+  err << "studio: out of memory\n" << std::flush;
   return 2;
 }
 
@@ -47,6 +54,8 @@ int studioMain(const std::vector<std::string>& args, const BindingFactory& makeB
   } catch (const HostError& error) {
     err << "studio: " << printable(error.what()) << '\n' << std::flush;
     return 2;
+  } catch (const std::bad_alloc&) {
+    return outOfMemory(err);
   }
   try {
     const auto binding = makeBinding(options);
@@ -55,6 +64,8 @@ int studioMain(const std::vector<std::string>& args, const BindingFactory& makeB
     out.flush();
     if (!out) throw HostError("cannot write to standard output");
     return status;
+  } catch (const std::bad_alloc&) {
+    return outOfMemory(err);
   } catch (const std::exception& error) {
     err << "studio: " << printable(error.what()) << '\n' << std::flush;
     return 2;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/files/file_replacement_system.h"
+#include "platform/files/own_files.h"
 
 namespace scrivlet::files {
 namespace {
@@ -27,19 +28,25 @@ bool replacementOwner(const std::string& entry, const std::string& name, unsigne
 
 }  // namespace
 
+bool isStaleReplacement(const std::string& entry, const std::string& name) {
+  unsigned long owner = 0;
+  return replacementOwner(entry, name, owner) && owner != system::currentProcessId() &&
+         !system::processRuns(owner);
+}
+
 // Best effort: what cannot be listed or removed stays, and the write itself goes on.
 void removeStaleReplacements(const std::filesystem::path& file) {
-  namespace fs = std::filesystem;
   const auto name = file.filename().u8string();
-  const auto folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  removeOwnFiles(file.parent_path(), [&](const std::string& entry) { return isStaleReplacement(entry, name); });
+}
+
+void removeStaleFolders(const std::filesystem::path& folder, const ChosenName& chosen) {
+  const auto name = folder.filename().u8string();
   std::error_code failure;
-  for (fs::directory_iterator entries(folder, failure), end; !failure && entries != end;
-       entries.increment(failure)) {
-    unsigned long owner = 0;
-    if (!replacementOwner(entries->path().filename().u8string(), name, owner)) continue;
-    if (owner == system::currentProcessId() || system::processRuns(owner)) continue;
-    std::error_code ignored;
-    fs::remove_all(entries->path(), ignored);
+  for (std::filesystem::directory_iterator entries(folder.parent_path(), failure), end;
+       !failure && entries != end; entries.increment(failure)) {
+    const auto entry = entries->path().filename().u8string();
+    if (isStaleReplacement(entry, name)) removeOwnFolder(folder.parent_path(), entry, chosen);
   }
 }
 

@@ -8,12 +8,14 @@
 //   replaceFile("ro.cpp", bytes);     // throws FileWriteError "Permission denied": read-only
 //   replaceFile("a.fifo", bytes);     // throws FileWriteError "not a file"
 // After a failure the target is as it was and the new file is gone. Temporary files that an
-// earlier process left beside the target (it was killed mid-write) are removed first, once
-// that process no longer runs; those of a process that still runs are never touched.
+// earlier process of this user left beside the target (it was killed mid-write) are removed
+// first, once that process no longer runs; those of a process that still runs, another
+// user's, and a folder or a link of such a name are never touched.
 // A file-size limit (ulimit -f) fails the write with "File too large" only where the
 // process ignores SIGXFSZ, which the stand-in's main does.
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,10 +37,17 @@ class FileWriteError : public std::runtime_error {
 
 void replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
-// What processes that no longer run left beside `file` under replacementName (files, or the
-// folders installIfMissing builds): removed, as far as they can be. replaceFile does this
+// The regular files that this user's processes which no longer run left beside `file` under
+// replacementName: removed, as far as they can be (own_files.h). replaceFile does this
 // itself first.
 void removeStaleReplacements(const std::filesystem::path& file);
+// Whether `entry` is replacementName's name for a file `name` of a process, other than this
+// one, that no longer runs.
+//   isStaleReplacement(".a.cpp.4194305.1.tmp", "a.cpp") == true
+bool isStaleReplacement(const std::string& entry, const std::string& name);
+// The same for folders built beside `folder` under replacementName: each of this user's
+// (no link) that holds only files of this user's that `chosen` picks goes, with them.
+void removeStaleFolders(const std::filesystem::path& folder, const std::function<bool(const std::string&)>& chosen);
 
 // Where a replacement of `file` is written by the process `processId`, the n-th time.
 //   replacementName("d/a.cpp", 77, 3) == "d/.a.cpp.77.3.tmp"

@@ -11,9 +11,9 @@
 #include "platform/files/file_reading.h"
 #include "platform/files/file_replacement.h"
 #include "platform/files/file_replacement_system.h"
+#include "platform/files/system_message_windows.h"
 
 namespace scrivlet::files {
-namespace {
 
 // The causes a user meets most, in the words the POSIX side gives them; others as Windows
 // words them.
@@ -46,6 +46,8 @@ std::string systemMessage(DWORD error) {
   if (message.empty()) message = u"error " + decimal(error);
   return toUtf8(message);
 }
+
+namespace {
 
 class Handle {
  public:

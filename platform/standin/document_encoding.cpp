@@ -94,17 +94,19 @@ std::string DocumentEncoding::name() const {
 
 DecodedDocument decodeDocument(std::string_view bytes) {
   const auto mark = bytes.substr(0, 2);
-  if ((mark == kUtf16LittleMark || mark == kUtf16BigMark) && bytes.size() % 2 == 0) {
+  if (mark == kUtf16LittleMark || mark == kUtf16BigMark) {
     const bool bigEndian = mark == kUtf16BigMark;
-    return {fromUtf16(bytes.substr(2), bigEndian),
-            {bigEndian ? Kind::Utf16BigEndian : Kind::Utf16LittleEndian, true}};
+    const auto pairs = bytes.substr(2, (bytes.size() - 2) / 2 * 2);
+    return {fromUtf16(pairs, bigEndian),
+            {bigEndian ? Kind::Utf16BigEndian : Kind::Utf16LittleEndian, true,
+             std::string(bytes.substr(2 + pairs.size()))}};
   }
   const bool utf8Mark = bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark;
   const auto body = utf8Mark ? bytes.substr(kUtf8Mark.size()) : bytes;
   // Valid UTF-8, and only that, comes back from the round trip as it was.
   auto text = fromUtf8(body);
-  if (toUtf8(text) == body) return {std::move(text), {Kind::Utf8, utf8Mark}};
-  return {fromWindows1252(bytes), {Kind::Windows1252, false}};
+  if (toUtf8(text) == body) return {std::move(text), {Kind::Utf8, utf8Mark, {}}};
+  return {fromWindows1252(bytes), {Kind::Windows1252, false, {}}};
 }
 
 std::string encodeDocument(StringView text, const DocumentEncoding& encoding) {
@@ -112,9 +114,9 @@ std::string encodeDocument(StringView text, const DocumentEncoding& encoding) {
     case Kind::Windows1252:
       return toStrictWindows1252(text, encoding);
     case Kind::Utf16LittleEndian:
-      return std::string(kUtf16LittleMark) + toUtf16(text, false);
+      return std::string(kUtf16LittleMark) + toUtf16(text, false) + encoding.lastOddByte;
     case Kind::Utf16BigEndian:
-      return std::string(kUtf16BigMark) + toUtf16(text, true);
+      return std::string(kUtf16BigMark) + toUtf16(text, true) + encoding.lastOddByte;
     case Kind::Utf8:
       break;
   }

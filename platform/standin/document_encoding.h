@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in only: how the IDE's editor reads a source file's bytes as text and writes the
 // text back, so that every character it did not type comes back as the same bytes.
-//   UTF-16   the file starts with FF FE (little endian) or FE FF (big endian), even length
+//   UTF-16   the file starts with FF FE (little endian) or FE FF (big endian); a last byte
+//            that makes no pair (an odd length) is kept as it is, at the end
 //   UTF-8    the file is valid UTF-8 (after an optional EF BB BF, which is kept)
 //   Windows-1252   any other file: every byte is a character
 //   auto d = decodeDocument("caf\xE9\n");  d.encoding.kind == Windows1252, d.text == u"caf\u00E9\n"
@@ -22,6 +23,7 @@ struct DocumentEncoding {
   enum class Kind { Utf8, Windows1252, Utf16LittleEndian, Utf16BigEndian };
   Kind kind = Kind::Utf8;
   bool byteOrderMark = false;  // always true for UTF-16
+  std::string lastOddByte;     // UTF-16 only: the byte after the last pair, when there is one
 
   std::string name() const;  // "UTF-8", "Windows-1252", "UTF-16"
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/standin/file_errors.h"
+#include "platform/standin/home_folder.h"
 
 namespace scrivlet::standin {
 
@@ -37,10 +38,11 @@ std::filesystem::path DriveC::hostPath(const String& windowsPath) const {
   return host;
 }
 
-std::filesystem::path defaultDriveCRoot() {
+std::optional<std::filesystem::path> defaultDriveCRoot() {
   if (const char* env = std::getenv("SCRIVLET_DRIVE_C"); env && *env) return env;
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : ".") / ".scrivlet" / "drive_c";
+  const auto home = homeFolder();
+  if (home.empty()) return std::nullopt;
+  return home / ".scrivlet" / "drive_c";
 }
 
 }  // namespace scrivlet::standin

@@ -7,6 +7,7 @@
 //   d.hostPath(u"D:\\x") throws Error 76 "Path not found"
 
 #include <filesystem>
+#include <optional>
 
 #include "core/text.h"
 
@@ -23,7 +24,8 @@ class DriveC {
   std::filesystem::path root_;
 };
 
-// --drive-c, else $SCRIVLET_DRIVE_C, else ~/.scrivlet/drive_c.
-std::filesystem::path defaultDriveCRoot();
+// Without --drive-c: $SCRIVLET_DRIVE_C, else ~/.scrivlet/drive_c (the home folder as
+// homeFolder() finds it); none when there is no home folder.
+std::optional<std::filesystem::path> defaultDriveCRoot();
 
 }  // namespace scrivlet::standin

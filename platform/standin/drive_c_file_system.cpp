@@ -49,24 +49,22 @@ bool isRegularFile(int fd) {
   return ::ioctl(fd, FIOQSIZE, &bytesUsed) == 0;
 }
 
-// All of `bytes` at the end of the file, or none of them: a write that fails part way is
-// cut off again, so every line in the file stays followed by its CR LF. Only a line written
-// in part asks where it began: just before its first part, which went to the end of the file.
+// All of `bytes` at the end of the file, in one write as a rule. The file is shared with
+// other runs appending their own lines, so it is only ever appended to: a line that fails
+// part way is ended with its CR LF where that still fits, so that the next line, this run's
+// or another's, starts a line of its own; what was written stays.
 void appendWhole(int fd, std::string_view bytes) {
   std::size_t done = 0;
-  off_t lineStart = -1;
   while (done < bytes.size()) {
     const auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      if (done > 0 && lineStart >= 0 && ::ftruncate(fd, lineStart) != 0) {
-        // The part stays; the write's own failure is the one to report.
+      if (done > 0 && ::write(fd, "\r\n", 2) != 2) {
+        // The line stays unended; the write's own failure is the one to report.
       }
       throw deviceIoError();
     }
-    const bool first = done == 0;
     done += static_cast<std::size_t>(n);
-    if (first && done < bytes.size()) lineStart = ::lseek(fd, 0, SEEK_CUR) - n;
   }
 }
 

@@ -33,7 +33,12 @@ bool installIfMissing(const DriveC& driveC, const String& idePath) {
   const auto folder = driveC.hostPath(idePath);
   if (fs::exists(folder)) return false;
   fs::create_directories(folder.parent_path());
-  files::removeStaleReplacements(folder);
+  // A killed installation left its folder with the tag file in it, or the tag file's own
+  // replacement: that and nothing else goes.
+  const auto tagFile = toUtf8(kTagFileName);
+  files::removeStaleFolders(folder, [&](const std::string& name) {
+    return name == tagFile || files::isStaleReplacement(name, tagFile);
+  });
   const auto staged = newFolderBeside(folder);
   try {
     files::replaceFile(staged / fs::u8path(toUtf8(kTagFileName)), installedTagFile());

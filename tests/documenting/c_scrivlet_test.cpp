@@ -192,33 +192,42 @@ TEST_F(Scrivlet, BlankLinesBetweenHeaderAndSignatureAreDeleted) {
   EXPECT_THAT(messages, Contains(u"Current Line: [ \t \r\n]"));
 }
 
-TEST_F(Scrivlet, ATagSetWithoutDocEndLeavesTheLinesBeforeItTypedAndNothingFormatted) {
-  useTags({u"General", u"DocStart", u"Param", u"RetVal", u"SeeAlso"});
-  const auto editor = openDocument("    bool func(int nF, int nS);\n\nint b;\n", 1);
-  documentCurrentMethod();
-  EXPECT_EQ(editor->toBytes(),
-            "// Method Description: \n/*\nParameter: nF - N.A. \nParameter: nS - N.A. \n"
-            "Return Value: bool - N.A. \nSee also: \n    bool func(int nF, int nS);\n\nint b;\n");
-  EXPECT_EQ(editor->CurrentLine(), 7);
-  EXPECT_EQ(editor->caret(), editor->anchor());
-  const auto messages = messagesOf(u"documentCurrentMethod()");
-  ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), u"Error: Invalid procedure call or argument");
-  EXPECT_THAT(messages, Not(Contains(u"Method End")));
-  EXPECT_THAT(messages, Not(Contains(u"clearing emtpy lines")));
+// The header is whole or not there: a tag missing anywhere types nothing, and the caret
+// stays where the extraction put it.
+TEST_F(Scrivlet, ATagSetWithoutOneOfItsTagsTypesNothingAndFormatsNothing) {
+  const String all[] = {u"General", u"DocStart", u"Param", u"RetVal", u"SeeAlso", u"DocEnd"};
+  for (const auto& missing : all) {
+    SCOPED_TRACE(toUtf8(missing));
+    std::vector<String> tags;
+    for (const auto& name : all) {
+      if (name != missing) tags.push_back(name);
+    }
+    useTags(tags);
+    files->lines.clear();
+    const auto editor = openDocument("    bool func(int nF, int nS);\n\nint b;\n", 1);
+    documentCurrentMethod();
+    EXPECT_EQ(editor->toBytes(), "    bool func(int nF, int nS);\n\nint b;\n");
+    EXPECT_EQ(editor->CurrentLine(), 1);
+    EXPECT_EQ(editor->caret(), editor->anchor());
+    const auto messages = messagesOf(u"documentCurrentMethod()");
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), u"Error: Invalid procedure call or argument");
+    EXPECT_THAT(messages, Not(Contains(u"Method End")));
+    EXPECT_THAT(messages, Not(Contains(u"clearing emtpy lines")));
+  }
 }
 
-// The editor's document, except that typing its third text raises `failure`.
-class ThirdTypedLineFails final : public IGenericDocument,
+// The editor's document, except that typing into it raises `failure`.
+class TypingFails final : public IGenericDocument,
                                   public ITextSelection,
-                                  public std::enable_shared_from_this<ThirdTypedLineFails> {
+                                  public std::enable_shared_from_this<TypingFails> {
  public:
-  ThirdTypedLineFails(std::shared_ptr<standin::TextEditor> editor, std::exception_ptr failure)
+  TypingFails(std::shared_ptr<standin::TextEditor> editor, std::exception_ptr failure)
       : editor_(std::move(editor)), failure_(std::move(failure)) {}
 
   std::shared_ptr<ITextSelection> Selection() override { return shared_from_this(); }
   void setText(const String& text) override {
-    if (++typed_ == 3) std::rethrow_exception(failure_);
+    std::rethrow_exception(failure_);
     editor_->setText(text);
   }
   String Text() override { return editor_->Text(); }
@@ -235,22 +244,16 @@ class ThirdTypedLineFails final : public IGenericDocument,
  private:
   std::shared_ptr<standin::TextEditor> editor_;
   std::exception_ptr failure_;
-  int typed_ = 0;
 };
 
-TEST_F(Scrivlet, EveryKindOfFailureEndsTheCommandTracedWithTheLinesTypedSoFar) {
-  const auto whole = openDocument(kFunc, 1);
-  documentCurrentMethod();
-  const auto bytes = whole->toBytes();
-  const auto firstTwoLines = bytes.substr(0, bytes.find('\n', bytes.find('\n') + 1) + 1);
-
+TEST_F(Scrivlet, EveryKindOfFailureOfTheTypingEndsTheCommandTracedWithNothingTyped) {
   for (const auto& kind : failureKinds()) {
     SCOPED_TRACE(kind.name);
     files->lines.clear();
     const auto editor = standin::TextEditor::fromBytes(kFunc);
-    app->activeDocument = std::make_shared<ThirdTypedLineFails>(editor, kind.failure);
+    app->activeDocument = std::make_shared<TypingFails>(editor, kind.failure);
     documentCurrentMethod();
-    EXPECT_EQ(editor->toBytes(), firstTwoLines + kFunc);
+    EXPECT_EQ(editor->toBytes(), kFunc);
     const auto messages = messagesOf(u"documentCurrentMethod()");
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), u"Error: " + kind.description);

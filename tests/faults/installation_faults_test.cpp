@@ -115,6 +115,43 @@ TEST_F(Installation, AKilledFirstRunLeavesNoneOrAWholeInstallation) {
   }
 }
 
+// Beside the folder that an installation builds its own in, folders of the same name
+// pattern that no installation of this user left: a folder with more in it than an
+// installation puts there, a link to a folder, another user's folder. Each stays whole,
+// also where that is outside drive C (the program folder is drive C itself).
+TEST_F(Installation, FoldersOfItsPatternThatNoInstallationLeftStay) {
+  const auto newRoot = folder_.path() / "newroot";
+  const auto outside = folder_.path() / "outside";
+  fs::create_directories(outside / "precious");
+  writeBytes(outside / "precious" / "file", "precious");
+  const auto foreign = folder_.path() / ".newroot.3999999.1.tmp";
+  fs::create_directories(foreign / "precious");
+  writeBytes(foreign / "precious" / "file", "precious");
+  writeBytes(foreign / "ScrivletINI.xml", "precious");
+  fs::create_directory_symlink(outside, folder_.path() / ".newroot.3999999.2.tmp");
+  fs::create_directories(folder_.path() / ".newroot.3999999.3.tmp");
+  writeBytes(folder_.path() / ".newroot.3999999.3.tmp" / "ScrivletINI.xml", "another user's");
+  const bool asRoot = ::geteuid() == 0 &&
+                      ::chown((folder_.path() / ".newroot.3999999.3.tmp").c_str(), 65534, 65534) == 0;
+  // What a killed installation of this user leaves: its tag file, and that file's replacement.
+  const auto killed = folder_.path() / ".newroot.3999999.4.tmp";
+  fs::create_directories(killed);
+  writeBytes(killed / "ScrivletINI.xml", "<Tags");
+  writeBytes(killed / ".ScrivletINI.xml.3999999.1.tmp", "<Ta");
+
+  const auto run = runStudioChild({"--drive-c", newRoot.string(), "--ide-path", "C:\\", "run", session_.string()});
+
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readBytes(newRoot / "ScrivletINI.xml"), standin::installedTagFile());
+  EXPECT_EQ(readBytes(foreign / "precious" / "file"), "precious");
+  EXPECT_EQ(readBytes(foreign / "ScrivletINI.xml"), "precious") << "in a folder that is not all an installation's";
+  EXPECT_TRUE(fs::is_symlink(folder_.path() / ".newroot.3999999.2.tmp"));
+  EXPECT_EQ(readBytes(outside / "precious" / "file"), "precious");
+  EXPECT_EQ(fs::exists(folder_.path() / ".newroot.3999999.3.tmp" / "ScrivletINI.xml"), asRoot) << "another user's";
+  EXPECT_FALSE(fs::exists(killed)) << "what this user's killed installation left";
+}
+
 // A file system of 64 KiB of its own, filled to the last byte; mounting needs root.
 class FullFileSystem {
  public:

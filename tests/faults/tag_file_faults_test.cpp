@@ -105,6 +105,23 @@ TEST_F(TagFileFaults, ABrokenOrHostileFileGivesAClearMessageAndStaysAsItWas) {
        kBoxTitle},
       {"50 MB", fiftyMegabytes, kBoxTitle},
       {"40000 tags", fortyThousandTags, outputLine("initTags()", "Error: Overflow")},
+      // Loads whole, but the header needs a tag it does not hold: not one line of it typed.
+      {"a mistyped tag name",
+       [] {
+         auto tags = sixTags("");
+         tags[3].first = "ReturnValue";
+         return tagFileOf(tags);
+       },
+       outputLine("documentCurrentMethod()", "Error: Invalid procedure call or argument")},
+      // The header is typed, then its 33,001 lines overflow the 16-bit count: the command
+      // did not run to its end, so the file is not written with it.
+      {"a value of 33,000 line breaks",
+       [] {
+         auto tags = sixTags("");
+         for (int i = 0; i < 33000; ++i) tags[0].second += "&#13;&#10;";
+         return tagFileOf(tags);
+       },
+       outputLine("documentCurrentMethod()", "Error: Overflow")},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -114,7 +131,9 @@ TEST_F(TagFileFaults, ABrokenOrHostileFileGivesAClearMessageAndStaysAsItWas) {
     const auto run = documentTheSignature();
 
     ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.status, typed() ? 0 : 3) << run.err;  // 3: nothing typed, the file not rewritten
+    // No set of all six tags: the header is never typed in part, the file not rewritten.
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_FALSE(typed());
     EXPECT_THAT(run.err, HasSubstr(row.message));
     EXPECT_THAT(run.err + run.out + readBytes(traceFile()), Not(HasSubstr(secret)));
     EXPECT_TRUE(readBytes(tagFile()) == bytes) << "the tag file changed";

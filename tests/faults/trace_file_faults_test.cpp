@@ -14,10 +14,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 
 #include "tests/faults/fault_fixture.h"
@@ -28,6 +31,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 const std::string kMessageBox =
     "Message box: Scrivlet\n"
@@ -154,7 +158,7 @@ TEST_F(TraceFileFullAfterConnection, EachPointAfterTheConnectionFailsAsTheTraceF
         "session.txt:2: BeforeApplicationShutDown failed: error 57 from Scrivlet: "
         "Device I/O error\n"}},
   };
-  // A line cut short is cut off again: the file ends as it did before that line.
+  // The trace file is only ever appended to: a line cut short stays as far as it went.
   for (const auto& row : rows) {
     for (const std::uint64_t into : {0, 10}) {
       SCOPED_TRACE(std::string(row.name) + ", full " + std::to_string(into) + " bytes into the next line");
@@ -168,11 +172,45 @@ TEST_F(TraceFileFullAfterConnection, EachPointAfterTheConnectionFailsAsTheTraceF
       EXPECT_THAT(run.err, Not(HasSubstr("Message box: Scrivlet")));
       EXPECT_THAT(run.err, Not(HasSubstr("Method End")));
       EXPECT_THAT(run.err, Not(HasSubstr("documentCurrentMethod()")));
-      EXPECT_EQ(readBytes(traceFile()), earlierLines + connectionLines);
+      const auto trace = readBytes(traceFile());
+      EXPECT_EQ(trace.size(), earlierLines.size() + connectionLines.size() + into);
+      EXPECT_EQ(trace.substr(0, earlierLines.size() + connectionLines.size()), earlierLines + connectionLines);
+      EXPECT_THAT(trace.substr(earlierLines.size() + connectionLines.size()),
+                  StartsWith(std::string("Method: ").substr(0, into)));
       EXPECT_EQ(readBytes(document), documentLine());
       EXPECT_EQ(readBytes(tagFile()), kHandWrittenTags);
     }
   }
+}
+
+// Other runs append to the same trace file: a line of theirs that lands just as this run's
+// line fails part way (at the moment its write fails) stays whole, as do the lines before.
+TEST_F(TraceFileFullAfterConnection, AnotherRunsLineThatLandsWhileALineIsCutShortStays) {
+  const std::string otherLine = "Method: init()     Message: another run's line\r\n";
+  const auto trace = std::filesystem::canonical(traceFile());
+  auto limits = fullAfterConnecting(10);
+  limits.traced = true;
+  StudioChild child({"--drive-c", driveC().string(), "run", write("session.txt", "connect\nshutdown\n").string()},
+                    limits);
+  int landed = 0;
+  const auto run = child.waitTracing([&](pid_t pid, const SystemCallExit& call) {
+    if (call.number != SYS_write || call.result != -EFBIG) return;
+    std::error_code error;
+    const auto written = std::filesystem::read_symlink(
+        "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(call.args[0]), error);
+    if (error || written != trace) return;
+    std::ofstream(trace, std::ios::binary | std::ios::app) << otherLine;
+    ++landed;
+  });
+
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.status, 1) << run.err;
+  ASSERT_GT(landed, 0) << "no write of the trace failed";
+  const auto bytes = readBytes(traceFile());
+  EXPECT_EQ(bytes.substr(0, earlierLines.size() + connectionLines.size()), earlierLines + connectionLines);
+  int whole = 0;
+  for (auto at = bytes.find(otherLine); at != std::string::npos; at = bytes.find(otherLine, at + 1)) ++whole;
+  EXPECT_EQ(whole, landed) << bytes.substr(earlierLines.size());
 }
 
 // A FIFO would hang the trace, a device swallow it: each fails every trace line at once, as

@@ -1,6 +1,12 @@
 #include "platform/standin/drive_c.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "core/error.h"
 
@@ -39,6 +45,49 @@ TEST(DriveC, PathsOffDriveCAreNotFound) {
       EXPECT_EQ(error.number(), 76);
       EXPECT_EQ(error.description(), u"Path not found");
     }
+  }
+}
+
+// An environment variable set or unset for one test, then as it was.
+class EnvironmentVariable {
+ public:
+  EnvironmentVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~EnvironmentVariable() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  EnvironmentVariable(const EnvironmentVariable&) = delete;
+  EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DefaultDriveC, ComesFromTheEnvironmentElseTheHomeFolderNeverTheCurrentFolder) {
+  const EnvironmentVariable noDriveC("SCRIVLET_DRIVE_C", nullptr);
+  {
+    const EnvironmentVariable home("HOME", "/home/someone");
+    EXPECT_EQ(defaultDriveCRoot(), std::filesystem::path("/home/someone/.scrivlet/drive_c"));
+    const EnvironmentVariable given("SCRIVLET_DRIVE_C", "/elsewhere/c");
+    EXPECT_EQ(defaultDriveCRoot(), std::filesystem::path("/elsewhere/c"));
+  }
+  const passwd* user = ::getpwuid(::geteuid());
+  ASSERT_NE(user, nullptr);
+  for (const char* home : {static_cast<const char*>(nullptr), ""}) {
+    SCOPED_TRACE(home ? "HOME empty" : "HOME unset");
+    const EnvironmentVariable unset("HOME", home);
+    EXPECT_EQ(defaultDriveCRoot(), std::filesystem::path(user->pw_dir) / ".scrivlet" / "drive_c");
   }
 }
 

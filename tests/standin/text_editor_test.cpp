@@ -103,7 +103,10 @@ TEST(TextEditor, ReadsAndWritesFilesKeepingTheirBreaksAndEncoding) {
       {"a mark before what is not UTF-8", "\xEF\xBB\xBFx\xFF\n", u"\u00EF\u00BB\u00BFx\u00FF\r\n"},
       {"UTF-16 little endian", std::string("\xFF\xFE" "a\0\n\0\xAC\x20\r\0\n\0", 12), u"a\r\n\u20AC\r\n"},
       {"UTF-16 big endian", std::string("\xFE\xFF\0a\0\n", 6), u"a\r\n"},
-      {"UTF-16's mark with an odd length is Windows-1252", "\xFF\xFE" "a", u"\u00FF\u00FE" "a"},
+      // A last byte that makes no pair stays where it is, after the text.
+      {"UTF-16 of an odd length", std::string("\xFF\xFE" "a\0\n\0\x01", 7), u"a\r\n"},
+      {"UTF-16's mark and one byte", "\xFF\xFE" "a", u""},
+      {"UTF-16 big endian of an odd length", std::string("\xFE\xFF\0a\x7F", 5), u"a"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

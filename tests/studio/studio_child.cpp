@@ -1,13 +1,18 @@
 #include "tests/studio/studio_child.h"
 
 #include <fcntl.h>
+#include <linux/ptrace.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 #include <stdexcept>
 #include <thread>
 
@@ -23,6 +28,11 @@ namespace {
   const int o = ::open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int e = ::open(err, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (in < 0 || o < 0 || e < 0 || ::dup2(in, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) _exit(126);
+  if (limits.memoryLimit) {
+    const rlimit limit{static_cast<rlim_t>(*limits.memoryLimit), static_cast<rlim_t>(*limits.memoryLimit)};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+  }
+  if (limits.traced && ::syscall(SYS_ptrace, PTRACE_TRACEME, 0, 0, 0) != 0) _exit(126);
   if (limits.fileSizeLimit) {
     const rlimit limit{static_cast<rlim_t>(*limits.fileSizeLimit), static_cast<rlim_t>(*limits.fileSizeLimit)};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
@@ -43,7 +53,9 @@ StudioChild::StudioChild(const std::vector<std::string>& args, ChildLimits limit
   argvPointers.push_back(nullptr);
   std::vector<std::string> env;
   for (char** entry = environ; *entry; ++entry) {
-    if (std::strncmp(*entry, "SCRIVLET_DRIVE_C=", 17) != 0) env.emplace_back(*entry);
+    const std::string_view name(*entry, std::strcspn(*entry, "="));
+    const bool unset = std::find(limits.unset.begin(), limits.unset.end(), name) != limits.unset.end();
+    if (name != "SCRIVLET_DRIVE_C" && !unset) env.emplace_back(*entry);
   }
   env.insert(env.end(), limits.environment.begin(), limits.environment.end());
   std::vector<char*> envPointers;
@@ -91,6 +103,46 @@ ChildRun StudioChild::wait() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  return ended();
+}
+
+ChildRun StudioChild::waitTracing(const std::function<void(pid_t child, const SystemCallExit& call)>& onExit) {
+  int wstatus = 0;
+  if (::waitpid(pid_, &wstatus, 0) != pid_ || !WIFSTOPPED(wstatus)) throw std::runtime_error("not traced");
+  ::syscall(SYS_ptrace, PTRACE_SETOPTIONS, pid_, 0, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  SystemCallExit call;
+  int signal = 0;
+  for (;;) {
+    ::syscall(SYS_ptrace, PTRACE_SYSCALL, pid_, 0, signal);
+    signal = 0;
+    while (::waitpid(pid_, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(wstatus) || WIFSIGNALED(wstatus)) break;
+    if (std::chrono::steady_clock::now() >= deadline_) {
+      timedOut_ = true;
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &wstatus, 0);
+      break;
+    }
+    if (WSTOPSIG(wstatus) != (SIGTRAP | 0x80)) {
+      signal = WSTOPSIG(wstatus) == SIGTRAP ? 0 : WSTOPSIG(wstatus);
+      continue;
+    }
+    ptrace_syscall_info info{};
+    ::syscall(SYS_ptrace, PTRACE_GET_SYSCALL_INFO, pid_, sizeof info, &info);
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+      call.number = static_cast<long>(info.entry.nr);
+      std::copy(std::begin(info.entry.args), std::end(info.entry.args), std::begin(call.args));
+    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT) {
+      call.result = info.exit.rval;
+      onExit(pid_, call);
+    }
+  }
+  wstatus_ = wstatus;
+  return ended();
+}
+
+ChildRun StudioChild::ended() {
   ChildRun run;
   run.timedOut = timedOut_;
   run.status = WIFEXITED(*wstatus_) ? WEXITSTATUS(*wstatus_) : 128 + WTERMSIG(*wstatus_);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,20 @@ struct ChildLimits {
   // "NAME=value" entries added to the test's own environment, which never passes
   // SCRIVLET_DRIVE_C on unless given here.
   std::vector<std::string> environment;
+  // Names taken out of the child's environment (e.g. "HOME").
+  std::vector<std::string> unset;
+  // The most address space the child may have (RLIMIT_AS), in bytes: memory runs out.
+  std::optional<std::uint64_t> memoryLimit;
+  // Stopped at each system call for StudioChild::waitTracing.
+  bool traced = false;
+};
+
+// A system call of a traced child, as it returns: its number and arguments, and its result
+// (a negative errno when it failed).
+struct SystemCallExit {
+  long number = -1;
+  std::uint64_t args[6] = {};
+  std::int64_t result = 0;
 };
 
 struct ChildRun {
@@ -52,10 +67,15 @@ class StudioChild {
   bool running();
   void kill();
   ChildRun wait();
+  // For a child started traced: runs it to its end, calling `onExit` as each of its system
+  // calls returns, while the child waits.
+  ChildRun waitTracing(const std::function<void(pid_t child, const SystemCallExit& call)>& onExit);
 
  private:
   TempFolder capture_;
   ChildLimits limits_;
+  ChildRun ended();
+
   std::chrono::steady_clock::time_point deadline_;
   pid_t pid_ = -1;
   std::optional<int> wstatus_;

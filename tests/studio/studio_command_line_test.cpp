@@ -80,12 +80,12 @@ TEST_F(StudioCommandLine, AStandardOutputThatCannotBeWrittenIsAFailure) {
 }
 
 TEST_F(StudioCommandLine, MessagesShowTheInputPrintably) {
-  const auto script = write("s.txt", "\xEF\xBB\xBF" "connect\nopen \x1B[2Jx\xFF.cpp\n");
+  const auto script = write("s.txt", "\xEF\xBB\xBF" "connect\nopen \xC2\x9B" "2Jx\xFF.cpp\n");
   const auto run = studio({"run", script.string()});
   EXPECT_EQ(run.status, 2);
   EXPECT_THAT(run.err, HasSubstr("s.txt:2: cannot read '" + folder.path().string() +
-                                 "/\\x1B[2Jx\\xFF.cpp': No such file or directory\n"));
-  EXPECT_THAT(run.err, Not(HasSubstr("\x1B")));
+                                 "/\\xC2\\x9B2Jx\\xFF.cpp': No such file or directory\n"));
+  EXPECT_THAT(run.err, Not(HasSubstr("\x9B")));
   const auto option = studio({"--dr\xC2\x9B" "ive"});
   EXPECT_THAT(option.err, StartsWith("studio: unknown option --dr\\xC2\\x9Bive\n"));
 }

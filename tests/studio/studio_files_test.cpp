@@ -70,6 +70,9 @@ TEST_F(StudioFiles, OnlyTheHeaderIsAddedAndItLinesUpWithTheMethod) {
        {"Parameter: /*iteration* / - N.A. ", "Parameter: /*dt* / - N.A. ", "Return Value: int - N.A. "}},
       {"utf16_member.cpp", 4, Bytes::Utf16, "  ", "\r\n",
        {"Parameter: nWidth - N.A. ", "Parameter: nHeight - N.A. ", "Return Value: void - N.A. "}},
+      // The same with one byte more at its end (a DOS end-of-file mark): still UTF-16.
+      {"utf16_odd_length.cpp", 4, Bytes::Utf16, "  ", "\r\n",
+       {"Parameter: nWidth - N.A. ", "Parameter: nHeight - N.A. ", "Return Value: void - N.A. "}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.file) + ":" + std::to_string(row.line));

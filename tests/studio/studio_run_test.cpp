@@ -119,6 +119,10 @@ TEST_F(StudioRunScript, ALineThatDoesNotFitStopsTheScriptBeforeAnythingRuns) {
       {"open\n", "session.txt:1: open needs a FILE"},
       {"command\n", "session.txt:1: command needs a NAME"},
       {"shutdown now\n", "session.txt:1: shutdown takes nothing"},
+      // A NUL would end the name early: "out.txt" written in place of "out.txt\0.sh".
+      {std::string("connect\nwrite out.txt\0.sh\n", 26), "session.txt:2: a file name holds a control character"},
+      {"open a\x1B[2J.cpp\n", "session.txt:1: a file name holds a control character"},
+      {"write a\tb.cpp\n", "session.txt:1: a file name holds a control character"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);
@@ -126,6 +130,7 @@ TEST_F(StudioRunScript, ALineThatDoesNotFitStopsTheScriptBeforeAnythingRuns) {
     EXPECT_EQ(run.status, 2);
     EXPECT_THAT(run.err, HasSubstr(row.message));
     EXPECT_FALSE(std::filesystem::exists(driveC()));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.txt"));
   }
 }
 

@@ -33,6 +33,14 @@ put_tag_file() {
   done
 }
 
+# document_kept FILE: each host's copy of the document still holds FILE's bytes.
+document_kept() {
+  local host
+  for host in linux wine; do
+    cmp -s "$1" "$work/$host/$(basename "$1")" || fail "$host: the document changed"
+  done
+}
+
 # Each piece is found in the Linux host's standard error after the one before it (the
 # hosts' standard errors are compared first).
 err_in_order() {
@@ -132,13 +140,70 @@ case "$1" in
     put_tag_file "$work/duplicate.xml"
     session document doc.cpp --line 1
     both_alike doc.cpp
-    status_is 0
+    status_is 3  # no DocStart: not one line of the header typed
+    document_kept "$work/doc.cpp"
     err_lacks "Message box"
     [ "$(grep -c '^Method: initTags()     Message: Error: ' "$work/linux.err")" = 1 ] ||
       fail "not one Error line of initTags"
     err_has "Method: initTags()     Message: Error: This key is already associated with an element of this collection"
     trace_has "Method: save()     Message: tag file not loaded whole, keeping it"
     tag_file_kept "$work/duplicate.xml" duplicate
+    ;;
+
+  tag-file-mistyped)
+    # Six tags that load whole, one of them named "ReturnValue": the header needs "RetVal",
+    # so none of it is typed, and the file stays as it was, byte for byte.
+    sed 's/Name="RetVal"/Name="ReturnValue"/' "$installed_tags" >"$work/mistyped.xml"
+    printf 'int a;\r\n  %s\r\n' "$sample" >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    put_tag_file "$work/mistyped.xml"
+    session document doc.cpp --line 2
+    both_alike doc.cpp
+    status_is 3
+    document_kept "$work/doc.cpp"
+    [ "$(tail -n 1 "$work/linux.err")" = "studio: no header typed at line 2: Invalid procedure call or argument" ] ||
+      fail "not the reason as the last line"
+    trace_lacks "Method: documentCurrentMethod()     Message: Method End"
+    ;;
+
+  document-endless-input)
+    # Standard input without an end: the read stops at its bound (or where memory runs out
+    # first, as in a 32-bit studio.exe), status 2, nothing written, nothing started.
+    fresh
+    session_input=/dev/zero session -q document - --line 1
+    for host in linux wine; do
+      [ "$(cat "$work/$host.status")" = 2 ] || fail "$host: exit status $(cat "$work/$host.status"), not 2"
+      [ ! -s "$work/$host.out" ] || fail "$host: something was written to standard output"
+      case "$(cat "$work/$host.err")" in
+        "studio: cannot read standard input: larger than 1 GiB" | "studio: out of memory") ;;
+        *) fail "$host: $(cat "$work/$host.err")" ;;
+      esac
+    done
+    [ ! -e "$work/linux/c/AddInLog.txt" ] && [ ! -e "$wine_c/AddInLog.txt" ] || fail "a session started"
+    ;;
+
+  document-at-once)
+    # Two runs on one file at once, in each host: they take turns, so both headers land
+    # (the first line's and the last line's, whichever runs first).
+    for i in $(seq 12); do printf 'void f();\n'; done >"$work/doc.cpp"
+    for round in 1 2 3; do
+      echo "round: $round"
+      fresh "$work/doc.cpp"
+      put_tag_file "$installed_tags"
+      (cd "$work/linux" && timeout "$run_limit" "$STUDIO" --drive-c "$work/linux/c" --ide-path "$ide_path" -q \
+        document doc.cpp --line 1 2>"$work/linux.1.err") & first=$!
+      (cd "$work/linux" && timeout "$run_limit" "$STUDIO" --drive-c "$work/linux/c" --ide-path "$ide_path" -q \
+        document doc.cpp --line 12 2>"$work/linux.2.err") & second=$!
+      wait "$first" && wait "$second" || fail "a studio run failed: $(cat "$work"/linux.*.err)"
+      (cd "$work/wine" && timeout "$run_limit" wine "$STUDIO_EXE" --ide-path "$ide_path" -q \
+        document doc.cpp --line 1 2>"$work/wine.1.err") & first=$!
+      (cd "$work/wine" && timeout "$run_limit" wine "$STUDIO_EXE" --ide-path "$ide_path" -q \
+        document doc.cpp --line 12 2>"$work/wine.2.err") & second=$!
+      wait "$first" && wait "$second" || fail "a studio.exe run failed: $(cat "$work"/wine.*.err)"
+      for host in linux wine; do
+        [ "$(grep -c '^\*/$' "$work/$host/doc.cpp")" = 2 ] || fail "$host: not both headers: $(cat "$work/$host/doc.cpp")"
+      done
+    done
     ;;
 
   trace-file-unwritable)
@@ -259,9 +324,22 @@ studio: session.txt:3: BeforeApplicationShutDown failed: error 70 from Scrivlet:
                 "$(folder_of "$wine_c")/.ScrivletINI.xml.$live_wine.1.tmp"; do
       printf 'a save killed half-way' >"$left"
     done
+    # Names of that pattern that no save left: a folder with a file in it, a link and the
+    # file it links to. They stay in both hosts.
+    for c in "$work/linux/c" "$wine_c"; do
+      mkdir -p "$(folder_of "$c")/.ScrivletINI.xml.4000001.1.tmp/precious"
+      printf 'precious' >"$(folder_of "$c")/.ScrivletINI.xml.4000001.1.tmp/precious/file"
+      printf 'precious' >"$c/elsewhere.txt"
+      ln -s "$c/elsewhere.txt" "$(folder_of "$c")/.ScrivletINI.xml.4000001.2.tmp"
+    done
     session customize --set Param=@param
     outputs_alike
     status_is 0
+    for c in "$work/linux/c" "$wine_c"; do
+      [ "$(cat "$(folder_of "$c")/.ScrivletINI.xml.4000001.1.tmp/precious/file")" = precious ] &&
+        [ -L "$(folder_of "$c")/.ScrivletINI.xml.4000001.2.tmp" ] && [ "$(cat "$c/elsewhere.txt")" = precious ] ||
+        fail "in $c, what no save left was removed: $(ls -laR "$(folder_of "$c")" | tr '\n' ' '; cat "$c/elsewhere.txt")"
+    done
     [ ! -e "$(folder_of "$work/linux/c")/.ScrivletINI.xml.$ended.1.tmp" ] &&
       [ ! -e "$(folder_of "$wine_c")/.ScrivletINI.xml.4000000.1.tmp" ] ||
       fail "what an ended process left is still there"

@@ -85,6 +85,12 @@ import re, sys
 original, documented = (open(name, "rb").read() for name in sys.argv[1:3])
 line = int(sys.argv[3])
 utf16 = original[:2] in (b"\xff\xfe", b"\xfe\xff")
+# A UTF-16 file's last byte that makes no pair stays last.
+odd = original[-1:] if utf16 and len(original) % 2 else b""
+if odd:
+    if documented[-1:] != odd or len(documented) % 2 == 0:
+        sys.exit("the odd last byte did not stay last")
+    original, documented = original[:-1], documented[:-1]
 codec = "utf-16" if utf16 else "latin-1"  # latin-1: one character a byte, breaks as they are
 lines = lambda data: data.decode(codec).splitlines(keepends=True)
 before, after = lines(original), lines(documented)

@@ -169,7 +169,7 @@ $sample" ] || fail "the sample is not documented as expected"
     # the document is the original with the header's lines put in above the signature's
     # line, each with that line's indentation and break.
     for row in windows_1252_member.cpp:10 windows_1252_member.cpp:12 mixed_breaks.c:3 \
-               no_final_break.h:3 comment_names.cpp:4 utf16_member.cpp:4; do
+               no_final_break.h:3 comment_names.cpp:4 utf16_member.cpp:4 utf16_odd_length.cpp:4; do
       file=${row%:*} line=${row#*:}
       echo "row: $row"
       fresh "$FILES/$file"
@@ -235,6 +235,11 @@ $sample" ] || fail "the sample is not documented as expected"
     both_alike
     status_is 2
     err_has "studio: cannot read 'pipe.cpp': not a file"
+    mkdir "$work/linux/folder.cpp" "$work/wine/folder.cpp"
+    session -q document folder.cpp --line 1
+    both_alike
+    status_is 2
+    err_has "studio: cannot read 'folder.cpp': not a file"
     script "connect" "open doc.cpp" "write pipe.cpp"
     cp "$work/session.txt" "$work/linux/" && cp "$work/session.txt" "$work/wine/"
     session -q run session.txt

@@ -37,8 +37,9 @@ foreach(case connect-first-time connect-cookie-40000 document-example document-s
                        FIXTURES_REQUIRED "win32_wine_prefix;win32_host_desktop"
                        RESOURCE_LOCK win32_wine ENVIRONMENT "${host_environment}" TIMEOUT 300)
 endforeach()
-foreach(case tag-file-missing tag-file-broken tag-file-duplicate tag-file-huge tag-file-special
-             tag-file-link tag-file-leftovers trace-file-unwritable trace-file-special)
+foreach(case tag-file-missing tag-file-broken tag-file-duplicate tag-file-mistyped tag-file-huge tag-file-special
+             tag-file-link tag-file-leftovers trace-file-unwritable trace-file-special
+             document-at-once document-endless-input)
   add_test(NAME win32.host_faults_${case} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/host_faults.sh ${case})
   set_tests_properties(win32.host_faults_${case} PROPERTIES
                        FIXTURES_REQUIRED "win32_wine_prefix;win32_host_desktop"
