@@ -2,34 +2,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "platform/standin/text_editor.h"
 #include "studio/host_error.h"
+#include "studio/nothing_typed.h"
 
 namespace scrivlet::studio {
 namespace {
 
-constexpr StringView kMessage = u"     Message: ";
-constexpr StringView kError = u"Error: ";
-constexpr StringView kNotAMethod = u"String is not a method, ignore request";
-
-// Why the command typed nothing, from the Output window's lines of its run: the last
-// error's description, else the parser's refusal.
-String whyNothingWasTyped(const std::vector<String>& lines, std::size_t from) {
-  std::optional<String> reason;
-  for (auto i = from; i < lines.size(); ++i) {
-    const auto at = lines[i].find(kMessage);
-    if (at == String::npos) continue;
-    const auto message = StringView(lines[i]).substr(at + kMessage.size());
-    if (startsWith(message, kError)) {
-      reason = String(message.substr(kError.size()));
-    } else if (message == kNotAMethod && !reason) {
-      reason = String(message);
-    }
-  }
-  return reason.value_or(u"the signature was not understood");
-}
+// The IDE's line numbers are 16 bits wide: the command cannot reach a line beyond this one.
+constexpr std::int64_t kLastReachableLine = 32767;
 
 }  // namespace
 
@@ -37,13 +21,17 @@ SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& ar
   std::optional<std::filesystem::path> file;
   std::optional<std::string> lineText;
   bool toStdout = false;
+  bool operandsOnly = false;  // after "--"
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--line") {
+    const bool option = !operandsOnly && args[i].size() > 1 && args[i][0] == '-';
+    if (option && args[i] == "--") {
+      operandsOnly = true;
+    } else if (option && args[i] == "--line") {
       if (i + 1 >= args.size()) throw UsageError("--line needs a value");
       lineText = args[++i];
-    } else if (args[i] == "--stdout") {
+    } else if (option && args[i] == "--stdout") {
       toStdout = true;
-    } else if (args[i].size() > 1 && args[i][0] == '-') {
+    } else if (option) {
       throw UsageError("document: unknown option " + args[i]);
     } else if (file) {
       throw UsageError("document: one FILE only, not also '" + args[i] + "'");
@@ -54,40 +42,67 @@ SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& ar
   if (!file) throw UsageError("document: FILE is missing");
   if (!lineText) throw UsageError("document: --line N is missing");
   const bool filter = *file == "-";
+  toStdout = toStdout || filter;
   const auto bytes = filter ? readStandardInput() : readFile(*file);
   const auto lines = standin::TextEditor::fromBytes(bytes)->lineCount();
-  const auto line = parseInteger(*lineText, "--line", 1, static_cast<std::int64_t>(lines));
+  std::int64_t line = 0;
+  try {
+    line = parseInteger(*lineText, "--line", 1, static_cast<std::int64_t>(lines));
+    if (line > kLastReachableLine) {
+      throw HostError("line " + std::to_string(line) + " is beyond the last line the IDE can reach (" +
+                      std::to_string(kLastReachableLine) + ")");
+    }
+  } catch (const HostError& refused) {
+    if (toStdout) throw FilterError(refused.what(), bytes);
+    throw;
+  }
 
-  return [file = *file, bytes, line, toStdout = toStdout || filter](Session& session, std::ostream& out) {
-    bool typed = false;
-    std::optional<String> reason;
-    std::optional<HostError> writeFailure;
-    if (session.connect()) {
-      session.open(file, bytes);
-      session.caret(line);
-      const auto traced = session.outputWindow().size();
-      if (session.command(u"Scrivlet")) {
-        typed = session.changed();
-        if (!typed) reason = whyNothingWasTyped(session.outputWindow(), traced);
-      }
-    }
+  return [file = *file, bytes, line, toStdout](Session& session, std::ostream& out) {
+    bool documentOut = false;  // the document, documented or as it came, is on standard output
+    // Whatever fails once the input is read, standard output gets the document as it came:
+    // an editor's filter must never replace the buffer by nothing.
+    const auto giveBack = [&] {
+      if (!toStdout || documentOut || !out) return;
+      documentOut = true;
+      writeStandardOutput(out, bytes, "the document");
+    };
     try {
-      if (typed && toStdout) {
-        session.write(out);
-      } else if (typed) {
-        session.write();
-      } else if (toStdout) {
-        writeStandardOutput(out, bytes, "the document");
+      bool typed = false;
+      std::optional<String> reason;
+      if (session.connect()) {
+        session.open(file, bytes);
+        session.caret(line);
+        const auto traced = session.outputWindow().size();
+        if (session.command(u"Scrivlet")) {
+          typed = session.changed();
+          if (!typed) reason = whyNothingWasTyped(session.outputWindow(), traced);
+        }
       }
-    } catch (const HostError& failure) {
-      writeFailure = failure;
+      std::optional<HostError> writeFailure;
+      const auto attempt = [&](const std::function<void()>& write) {
+        try {
+          write();
+        } catch (const HostError& failure) {
+          if (!writeFailure) writeFailure = failure;
+        }
+      };
+      if (typed) {
+        attempt([&] {
+          toStdout ? session.write(out) : session.write();
+          documentOut = toStdout;
+        });
+      }
+      if (!typed || writeFailure) attempt(giveBack);
+      session.shutdown();
+      session.disconnect();
+      if (writeFailure) throw *writeFailure;
+      if (!reason) return session.status();
+      session.report("no header typed at line " + std::to_string(line) + ": " + toUtf8(*reason));
+      return session.status() == 0 ? 3 : session.status();
+    } catch (...) {
+      giveBack();
+      throw;
     }
-    session.shutdown();
-    session.disconnect();
-    if (writeFailure) throw *writeFailure;
-    if (!reason) return session.status();
-    session.report("no header typed at line " + std::to_string(line) + ": " + toUtf8(*reason));
-    return session.status() == 0 ? 3 : session.status();
   };
 }
 
