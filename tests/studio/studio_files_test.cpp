@@ -207,6 +207,37 @@ TEST_F(StudioFiles, AFilterThatFailsGivesItsInputBackByteForByte) {
   }
 }
 
+TEST_F(StudioFiles, RootDocumentingAnotherUsersFileLeavesItTheirs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a file of another user needs root";
+  const auto file = write("theirs.cpp", std::string(kSpecLine) + "\n");
+  ASSERT_EQ(::chown(file.c_str(), 40001, 40002), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+
+  const auto run = studio({"-q", "document", file.string(), "--line", "1"});
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(readBytes(file), EndsWith("*/\n" + std::string(kSpecLine) + "\n"));
+  struct stat status {};
+  ASSERT_EQ(::stat(file.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 40001u);
+  EXPECT_EQ(status.st_gid, 40002u);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
+TEST_F(StudioFiles, AHardLinkedFileIsRefusedAndBothNamesKeepTheirText) {
+  const auto file = write("a.cpp", std::string(kSpecLine) + "\n");
+  const auto other = folder.path() / "b.cpp";
+  std::filesystem::create_hard_link(file, other);
+
+  const auto run = studio({"-q", "document", file.string(), "--line", "1"});
+
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "studio: cannot write '" + file.string() +
+                         "': it has 2 names (hard links), which a new file in its place would part; nothing was written\n");
+  EXPECT_EQ(readBytes(file), std::string(kSpecLine) + "\n");
+  EXPECT_EQ(std::filesystem::hard_link_count(other), 2u);
+}
+
 TEST_F(StudioFiles, AFileSizeLimitFailsTheWriteAndLeavesTheFileWhole) {
   std::string big;
   for (int i = 1; i <= 2000; ++i) big += i == 851 ? std::string(kSpecLine) + "\n" : "int v" + std::to_string(i) + ";\n";
