@@ -189,7 +189,7 @@ $sample" ] || fail "the sample is not documented as expected"
     session document doc.cpp --line 2
     both_alike doc.cpp
     status_is 3
-    [ "$(tail -n 1 "$work/linux.err")" = "studio: no header typed at line 2: String is not a method, ignore request" ] ||
+    [ "$(tail -n 1 "$work/linux.err")" = "studio: no header typed at line 2: the line starts with a comment: String is not a method, ignore request" ] ||
       fail "not the reason as the last line"
     for host in linux wine; do
       [ "$(date -r "$work/$host/doc.cpp" +%Y)" = 2001 ] || fail "$host: the file was rewritten"
