@@ -67,6 +67,7 @@ TEST_F(EditorFilter, TheRecipesWriteWhatStudioWrites) {
        false},
       {"LF with a final break", "namespace n {\n  int f(int a,\n        char b);\n}\n", 2, true},
       {"Windows-1252, CRLF", readBytes(kFiles / "windows_1252_member.cpp"), 12, true},
+      {"LF and CRLF mixed", readBytes(kFiles / "mixed_breaks.c"), 3, true},
   };
   for (const auto& editor : kEditors) {
     for (const auto& row : rows) {
