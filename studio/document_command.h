@@ -4,10 +4,13 @@
 // document back to FILE (replaced whole, or to standard output with --stdout or when FILE
 // is "-", which reads standard input), announces shutdown and disconnects. FILE must be
 // readable and N one of its lines before anything starts.
-// FILE is rewritten only when the command typed something. Otherwise standard output (with
-// --stdout or "-") gets the document as it came, so that a filter never loses its input,
-// and the run ends with one line naming the reason from the trace, and status 3:
-//   studio: no header typed at line 12: CStringSplitter component failure
+// FILE is rewritten only when the command typed something; otherwise the run ends with one
+// line naming the reason (studio/nothing_typed.h), and status 3:
+//   studio: no header typed at line 12: a parameter has no name ('int'): CStringSplitter component failure
+// With --stdout or "-", any run that does not give the documented text (nothing typed, a
+// write refused, a line that is not one of the document's, a failure after the reading)
+// gives the document as it came to standard output, so that a filter never loses its input.
+// A line beyond 32767 is refused before anything starts: the IDE cannot reach it.
 
 #include "studio/subcommand.h"
 
