@@ -71,8 +71,7 @@ FileWriteError systemError(int error) {
 FileWriteError refusedByFolder(const std::filesystem::path& folder, int error) {
   if (error != EACCES && error != EPERM && error != EROFS) return systemError(error);
   const std::error_code cause(error, std::generic_category());
-  const auto name = folder.empty() ? std::string(".") : folder.u8string();
-  return FileWriteError("the folder '" + name + "' lets no new file be made in it: " + cause.message(), cause);
+  return refusedByFolderError(folder, cause.message(), cause);
 }
 
 // The new file beside the target, removed again unless it has been renamed over it.
@@ -168,10 +167,7 @@ void writeReplacement(const std::filesystem::path& target, std::string_view byte
   if (exists && (old.st_mode & 0222) == 0) throw systemError(EACCES);
   if (exists && ::access(target.c_str(), W_OK) != 0) throw systemError(errno);
   // A new file in its place would part its names: the others would keep the old text.
-  if (exists && old.st_nlink > 1) {
-    throw FileWriteError("it has " + std::to_string(old.st_nlink) +
-                         " names (hard links), which a new file in its place would part; nothing was written");
-  }
+  if (exists && old.st_nlink > 1) throw partingLinksError(static_cast<unsigned long>(old.st_nlink));
   Replacement replacement(target);
   if (exists) replacement.keepOwnersAndMode(old);
   replacement.write(bytes);
