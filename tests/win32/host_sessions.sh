@@ -261,6 +261,19 @@ $sample" ] || fail "the sample is not documented as expected"
     grep -qF 'Parameter: nF - N.A. ' "$work/wine/doc.cpp" || fail "the link's target was not documented"
     ;;
 
+  document-screen)
+    # The Output window's lines hold the document's text: both hosts show its control
+    # characters as escapes on the screen, and the trace files keep them.
+    printf 'bool func(int nF, int nS); // \033]0;owned\007\033[2J\r\n' >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    session document doc.cpp --line 1
+    both_alike doc.cpp
+    status_is 0
+    err_has 'Method: extractMethodText()     Message: Initial Line: bool func(int nF, int nS); // \x1B]0;owned\x07\x1B[2J\r\n'
+    ! grep -q $'\033' "$work/linux.err" || fail "an escape character reached the screen"
+    grep -qF $'\033[2J' "$wine_c/AddInLog.txt" || fail "studio.exe's trace file lost the bytes"
+    ;;
+
   document-owners)
     # Replacing FILE grants no more than the old file did. studio keeps owner, group and
     # mode (root gives another user's file back to that user); studio.exe keeps what Win32
