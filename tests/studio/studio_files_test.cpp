@@ -95,7 +95,7 @@ TEST_F(StudioFiles, OnlyTheHeaderIsAddedAndItLinesUpWithTheMethod) {
 
 TEST_F(StudioFiles, NothingTypedLeavesTheFileUnwrittenAndSaysWhy) {
   struct Row {
-    const char* document;
+    std::string document;
     const char* line;
     std::string reason;
   } rows[] = {
@@ -107,9 +107,11 @@ TEST_F(StudioFiles, NothingTypedLeavesTheFileUnwrittenAndSaysWhy) {
        "a parameter has no name ('unsigned'): CStringSplitter component failure"},
       {"int a;\nvoid f(int a = g(1), int b);\n", "2",
        "a second '(' stands before the first ')' (a call in a default value?), which the add-in cannot read"},
+      {"void f(std::map<" + std::string(40000, 'a') + " x);\n", "1",
+       "a line number, count or position went beyond 32767, the most the add-in can hold: Overflow"},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.document);
+    SCOPED_TRACE(row.document.substr(0, 80));
     const auto file = write("doc.cpp", row.document);
     const auto stamp = std::filesystem::last_write_time(file) - std::chrono::hours(1);
     std::filesystem::last_write_time(file, stamp);
