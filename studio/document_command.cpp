@@ -1,5 +1,6 @@
 #include "studio/document_command.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,25 +23,31 @@ SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& ar
   std::optional<std::string> lineText;
   bool toStdout = false;
   bool operandsOnly = false;  // after "--"
+  // A slip in a filter's command line still gives the editor its buffer back.
+  const bool filterAsked = std::find(args.begin(), args.end(), "-") != args.end();
+  const auto refuse = [&](const std::string& why) {
+    if (filterAsked) throw FilterError(why, readStandardInput());
+    throw UsageError(why);
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const bool option = !operandsOnly && args[i].size() > 1 && args[i][0] == '-';
     if (option && args[i] == "--") {
       operandsOnly = true;
     } else if (option && args[i] == "--line") {
-      if (i + 1 >= args.size()) throw UsageError("--line needs a value");
+      if (i + 1 >= args.size()) refuse("--line needs a value");
       lineText = args[++i];
     } else if (option && args[i] == "--stdout") {
       toStdout = true;
     } else if (option) {
-      throw UsageError("document: unknown option " + args[i]);
+      refuse("document: unknown option " + args[i]);
     } else if (file) {
-      throw UsageError("document: one FILE only, not also '" + args[i] + "'");
+      refuse("document: one FILE only, not also '" + args[i] + "'");
     } else {
       file = std::filesystem::u8path(args[i]);
     }
   }
-  if (!file) throw UsageError("document: FILE is missing");
-  if (!lineText) throw UsageError("document: --line N is missing");
+  if (!file) refuse("document: FILE is missing");
+  if (!lineText) refuse("document: --line N is missing");
   const bool filter = *file == "-";
   toStdout = toStdout || filter;
   const auto bytes = filter ? readStandardInput() : readFile(*file);

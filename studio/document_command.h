@@ -8,7 +8,8 @@
 // line naming the reason (studio/nothing_typed.h), and status 3:
 //   studio: no header typed at line 12: a parameter has no name ('int'): CStringSplitter component failure
 // With --stdout or "-", any run that does not give the documented text (nothing typed, a
-// write refused, a line that is not one of the document's, a failure after the reading)
+// write refused, a line that is not one of the document's, a failure after the reading;
+// with "-" also a slip in the other arguments, standard input read all the same)
 // gives the document as it came to standard output, so that a filter never loses its input.
 // A line beyond 32767 is refused before anything starts: the IDE cannot reach it.
 
