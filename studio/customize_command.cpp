@@ -82,7 +82,7 @@ SubcommandRun prepareCustomize(const Options&, const std::vector<std::string>& a
     } else if (args[i] == "--cancel" || args[i] == "--close" || args[i] == "--interactive") {
       if (closingOption) throw UsageError("customize: " + *closingOption + " and " + args[i] + " both");
       closingOption = args[i];
-    } else {
+    } else if (args[i] != "--" || i + 1 != args.size()) {
       throw UsageError("customize: unknown argument '" + args[i] + "'");
     }
   }

@@ -3,42 +3,19 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "platform/standin/text_editor.h"
 #include "studio/host_error.h"
+#include "studio/nothing_typed.h"
 
 namespace scrivlet::studio {
 namespace {
 
-constexpr StringView kMessage = u"     Message: ";
-constexpr StringView kError = u"Error: ";
-constexpr StringView kNotAMethod = u"String is not a method, ignore request";
-
-// Why the command typed nothing, from the Output window's lines of its run: the last
-// error's description, else the parser's refusal.
-String whyNothingWasTyped(const std::vector<String>& lines, std::size_t from) {
-  std::optional<String> reason;
-  for (auto i = from; i < lines.size(); ++i) {
-    const auto at = lines[i].find(kMessage);
-    if (at == String::npos) continue;
-    const auto message = StringView(lines[i]).substr(at + kMessage.size());
-    if (startsWith(message, kError)) {
-      reason = String(message.substr(kError.size()));
-    } else if (message == kNotAMethod && !reason) {
-      reason = String(message);
-    }
-  }
-  return reason.value_or(u"the signature was not understood");
-}
-
-// Whether the command ran to its end: a header typed and then a failure (the document
-// half tidied) is no success either.
-bool ranToItsEnd(const std::vector<String>& lines, std::size_t from) {
-  const String end = u"Method: documentCurrentMethod()" + String(kMessage) + u"Method End";
-  return std::find(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(), end) != lines.end();
-}
+// The IDE's line numbers are 16 bits wide: the command cannot reach a line beyond this one.
+constexpr std::int64_t kLastReachableLine = 32767;
 
 }  // namespace
 
@@ -46,60 +23,97 @@ SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& ar
   std::optional<std::filesystem::path> file;
   std::optional<std::string> lineText;
   bool toStdout = false;
+  bool operandsOnly = false;  // after "--"
+  // A slip in a filter's command line still gives the editor its buffer back.
+  const bool filterAsked = std::find(args.begin(), args.end(), "-") != args.end();
+  const auto refuse = [&](const std::string& why) {
+    if (filterAsked) throw FilterError(why, readStandardInput());
+    throw UsageError(why);
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--line") {
-      if (i + 1 >= args.size()) throw UsageError("--line needs a value");
+    const bool option = !operandsOnly && args[i].size() > 1 && args[i][0] == '-';
+    if (option && args[i] == "--") {
+      operandsOnly = true;
+    } else if (option && args[i] == "--line") {
+      if (i + 1 >= args.size()) refuse("--line needs a value");
       lineText = args[++i];
-    } else if (args[i] == "--stdout") {
+    } else if (option && args[i] == "--stdout") {
       toStdout = true;
-    } else if (args[i].size() > 1 && args[i][0] == '-') {
-      throw UsageError("document: unknown option " + args[i]);
+    } else if (option) {
+      refuse("document: unknown option " + args[i]);
     } else if (file) {
-      throw UsageError("document: one FILE only, not also '" + args[i] + "'");
+      refuse("document: one FILE only, not also '" + args[i] + "'");
     } else {
       file = std::filesystem::u8path(args[i]);
     }
   }
-  if (!file) throw UsageError("document: FILE is missing");
-  if (!lineText) throw UsageError("document: --line N is missing");
+  if (!file) refuse("document: FILE is missing");
+  if (!lineText) refuse("document: --line N is missing");
   const bool filter = *file == "-";
+  toStdout = toStdout || filter;
   std::shared_ptr<files::FileLock> lock;
-  if (!filter && !toStdout) lock = lockFile(*file);
+  if (!toStdout) lock = lockFile(*file);
   const auto bytes = filter ? readStandardInput() : readFile(*file);
   const auto lines = standin::TextEditor::fromBytes(bytes)->lineCount();
-  const auto line = parseInteger(*lineText, "--line", 1, static_cast<std::int64_t>(lines));
+  std::int64_t line = 0;
+  try {
+    line = parseInteger(*lineText, "--line", 1, static_cast<std::int64_t>(lines));
+    if (line > kLastReachableLine) {
+      throw HostError("line " + std::to_string(line) + " is beyond the last line the IDE can reach (" +
+                      std::to_string(kLastReachableLine) + ")");
+    }
+  } catch (const HostError& refused) {
+    if (toStdout) throw FilterError(refused.what(), bytes);
+    throw;
+  }
 
-  // Held to the end of the run, its shutdown's save of the tags included.
-  return [file = *file, bytes, line, toStdout = toStdout || filter, lock](Session& session, std::ostream& out) {
-    bool typed = false;
-    std::optional<String> reason;
-    std::optional<HostError> writeFailure;
-    if (session.connect()) {
-      session.open(file, bytes);
-      session.caret(line);
-      const auto traced = session.outputWindow().size();
-      if (session.command(u"Scrivlet")) {
-        typed = session.changed() && ranToItsEnd(session.outputWindow(), traced);
-        if (!typed) reason = whyNothingWasTyped(session.outputWindow(), traced);
-      }
-    }
+  // The lock is held to the end of the run, its shutdown's save of the tags included.
+  return [file = *file, bytes, line, toStdout, lock](Session& session, std::ostream& out) {
+    bool documentOut = false;  // the document, documented or as it came, is on standard output
+    // Whatever fails once the input is read, standard output gets the document as it came:
+    // an editor's filter must never replace the buffer by nothing.
+    const auto giveBack = [&] {
+      if (!toStdout || documentOut || !out) return;
+      documentOut = true;
+      writeStandardOutput(out, bytes, "the document");
+    };
     try {
-      if (typed && toStdout) {
-        session.write(out);
-      } else if (typed) {
-        session.write();
-      } else if (toStdout) {
-        writeStandardOutput(out, bytes, "the document");
+      bool typed = false;
+      std::optional<String> reason;
+      if (session.connect()) {
+        session.open(file, bytes);
+        session.caret(line);
+        const auto traced = session.outputWindow().size();
+        if (session.command(u"Scrivlet")) {
+          typed = session.changed() && ranToItsEnd(session.outputWindow(), traced);
+          if (!typed) reason = whyNothingWasTyped(session.outputWindow(), traced);
+        }
       }
-    } catch (const HostError& failure) {
-      writeFailure = failure;
+      std::optional<HostError> writeFailure;
+      const auto attempt = [&](const std::function<void()>& write) {
+        try {
+          write();
+        } catch (const HostError& failure) {
+          if (!writeFailure) writeFailure = failure;
+        }
+      };
+      if (typed) {
+        attempt([&] {
+          toStdout ? session.write(out) : session.write();
+          documentOut = toStdout;
+        });
+      }
+      if (!typed || writeFailure) attempt(giveBack);
+      session.shutdown();
+      session.disconnect();
+      if (writeFailure) throw *writeFailure;
+      if (!reason) return session.status();
+      session.report("no header typed at line " + std::to_string(line) + ": " + toUtf8(*reason));
+      return session.status() == 0 ? 3 : session.status();
+    } catch (...) {
+      giveBack();
+      throw;
     }
-    session.shutdown();
-    session.disconnect();
-    if (writeFailure) throw *writeFailure;
-    if (!reason) return session.status();
-    session.report("no header typed at line " + std::to_string(line) + ": " + toUtf8(*reason));
-    return session.status() == 0 ? 3 : session.status();
   };
 }
 

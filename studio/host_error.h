@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace scrivlet::studio {
 
@@ -16,6 +17,18 @@ class HostError : public std::runtime_error {
 class UsageError : public HostError {
  public:
   using HostError::HostError;
+};
+
+// What a filter cannot do once it has read its input (`document -`, or with --stdout): the
+// input goes to standard output as it came, before the message, so that an editor's buffer
+// is never replaced by nothing.
+class FilterError : public HostError {
+ public:
+  FilterError(const std::string& what, std::string input) : HostError(what), input_(std::move(input)) {}
+  const std::string& input() const { return input_; }
+
+ private:
+  std::string input_;
 };
 
 }  // namespace scrivlet::studio

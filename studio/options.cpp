@@ -34,31 +34,57 @@ std::int64_t parseInteger(const std::string& text, const std::string& what, std:
   return value;
 }
 
-Options parseOptions(const std::vector<std::string>& args, std::size_t& next) {
-  Options options;
+namespace {
+
+// Reads the shared option at args[next] and its value; false when args[next] is none.
+bool readOption(const std::vector<std::string>& args, std::size_t& next, Options& options,
+                std::optional<std::filesystem::path>& driveC) {
+  const auto& option = args[next];
+  if (option == "--drive-c") {
+    driveC = std::filesystem::u8path(valueOf(args, next));
+  } else if (option == "--ide-path") {
+    options.idePath = fromUtf8(valueOf(args, next));
+  } else if (option == "--cookie") {
+    options.cookie = static_cast<std::int32_t>(
+        parseInteger(valueOf(args, next), option, INT32_MIN, INT32_MAX));
+  } else if (option == "--first-time") {
+    options.firstTime = static_cast<std::int16_t>(
+        parseInteger(valueOf(args, next), option, INT16_MIN, INT16_MAX));
+  } else if (option == "-q" || option == "--quiet") {
+    options.quiet = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool isOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  auto& options = line.options;
   std::optional<std::filesystem::path> driveC;
-  for (; next < args.size() && args[next].size() > 1 && args[next][0] == '-'; ++next) {
+  std::size_t next = 0;
+  bool ended = false;  // by "--": the subcommand's arguments hold no shared option
+  for (; next < args.size() && isOption(args[next]); ++next) {
     const auto& option = args[next];
     if (option == "--help" || option == "-h" || option == "--version") {
       options.asked = option == "--version" ? Asked::Version : Asked::Help;
+      return line;
+    }
+    if (option == "--") {
+      ended = true;
       ++next;
-      return options;
+      break;
     }
-    if (option == "--drive-c") {
-      driveC = std::filesystem::u8path(valueOf(args, next));
-    } else if (option == "--ide-path") {
-      options.idePath = fromUtf8(valueOf(args, next));
-    } else if (option == "--cookie") {
-      options.cookie = static_cast<std::int32_t>(
-          parseInteger(valueOf(args, next), option, INT32_MIN, INT32_MAX));
-    } else if (option == "--first-time") {
-      options.firstTime = static_cast<std::int16_t>(
-          parseInteger(valueOf(args, next), option, INT16_MIN, INT16_MAX));
-    } else if (option == "-q" || option == "--quiet") {
-      options.quiet = true;
-    } else {
-      throw UsageError("unknown option " + option);
-    }
+    if (!readOption(args, next, options, driveC)) throw UsageError("unknown option " + option);
+  }
+  if (next < args.size()) line.subcommand = args[next++];
+  for (; next < args.size(); ++next) {
+    ended = ended || args[next] == "--";
+    if (ended || !readOption(args, next, options, driveC)) line.arguments.push_back(args[next]);
   }
   if (!driveC) driveC = standin::defaultDriveCRoot();
   if (!driveC) throw UsageError("no home folder for drive C: give --drive-c DIR or set SCRIVLET_DRIVE_C");
@@ -69,7 +95,7 @@ Options parseOptions(const std::vector<std::string>& args, std::size_t& next) {
   } catch (const Error&) {
     throw UsageError("--ide-path: not a folder on drive C: " + toUtf8(options.idePath));
   }
-  return options;
+  return line;
 }
 
 }  // namespace scrivlet::studio

@@ -1,8 +1,12 @@
 #pragma once
-// The options in front of the subcommand, shared by every subcommand.
-//   studio --drive-c /tmp/c --cookie 40000 -q document a.cpp --line 3
-//   parseOptions(args, next) gives driveC "/tmp/c", cookie 40000, quiet; args[next] == "document"
-//   studio --version          parseOptions(args, next).asked == Asked::Version
+// The options shared by every subcommand: in front of the subcommand's name, or among its
+// arguments up to a "--", as command-line tools of this kind take them.
+//   studio --drive-c /tmp/c --cookie 40000 document a.cpp --line 3 -q
+//   parseCommandLine(args) gives driveC "/tmp/c", cookie 40000, quiet, subcommand "document"
+//   and arguments {"a.cpp", "--line", "3"}
+//   studio document -- -q.cpp --line 3      arguments {"--", "-q.cpp", "--line", "3"}: after
+//                                           "--" nothing is an option (the subcommand sees it)
+//   studio --version          parseCommandLine(args).options.asked == Asked::Version
 
 #include <cstdint>
 #include <filesystem>
@@ -30,9 +34,15 @@ struct Options {
   Asked asked = Asked::Session;           // the options after --help or --version are not read
 };
 
-// Reads options from args[next] on and leaves `next` at the first argument that is not
-// one ("-" is none). Throws HostError for an unknown option, a missing or malformed value.
-Options parseOptions(const std::vector<std::string>& args, std::size_t& next);
+struct CommandLine {
+  Options options;
+  std::string subcommand;               // empty when none was given
+  std::vector<std::string> arguments;   // the subcommand's, without the shared options
+};
+
+// Throws HostError for an unknown option in front of the subcommand ("-" is none), a missing
+// or malformed value. An argument of the subcommand that is no shared option is left to it.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 // A decimal integer, optionally signed, within [min, max]; HostError naming `what` otherwise.
 //   parseInteger("-1", "--first-time", INT16_MIN, INT16_MAX) == -1

@@ -8,8 +8,10 @@
 
 namespace scrivlet::studio {
 
-SubcommandRun prepareRun(const Options&, const std::vector<std::string>& args) {
-  if (args.size() != 1 || args[0].rfind("--", 0) == 0) throw UsageError("run: give one SCRIPT");
+SubcommandRun prepareRun(const Options&, const std::vector<std::string>& given) {
+  const bool ended = !given.empty() && given[0] == "--";
+  const std::vector<std::string> args(given.begin() + (ended ? 1 : 0), given.end());
+  if (args.size() != 1 || (!ended && args[0].rfind("--", 0) == 0)) throw UsageError("run: give one SCRIPT");
   const auto script = std::filesystem::u8path(args[0]);
   const auto steps = readScript(readFile(script), args[0], {script.parent_path()});
 

@@ -9,8 +9,8 @@
 #include "platform/files/file_reading.h"
 #include "platform/files/file_replacement.h"
 #include "platform/standin/installation.h"
+#include "platform/standin/printable.h"
 #include "studio/host_error.h"
-#include "studio/printable.h"
 
 namespace scrivlet::studio {
 
@@ -79,7 +79,7 @@ bool Session::intoTheAddin(const std::string& call, const std::function<void()>&
 }
 
 void Session::report(const std::string& message) {
-  err_ << "studio: " << printable(message) << '\n' << std::flush;
+  err_ << "studio: " << standin::printable(message) << '\n' << std::flush;
 }
 
 bool Session::connect(std::optional<std::int16_t> bFirstTime, std::optional<std::int32_t> cookie) {

@@ -4,8 +4,8 @@
 #include <exception>
 #include <new>
 
+#include "platform/standin/printable.h"
 #include "studio/host_error.h"
-#include "studio/printable.h"
 #include "studio/session.h"
 #include "studio/subcommands.h"
 
@@ -13,7 +13,8 @@ namespace scrivlet::studio {
 namespace {
 
 bool asksForHelp(const std::vector<std::string>& args) {
-  return std::any_of(args.begin(), args.end(),
+  const auto ended = std::find(args.begin(), args.end(), "--");
+  return std::any_of(args.begin(), ended,
                      [](const std::string& arg) { return arg == "--help" || arg == "-h"; });
 }
 
@@ -38,21 +39,24 @@ int studioMain(const std::vector<std::string>& args, const BindingFactory& makeB
   SubcommandRun run;
   Options options;
   try {
-    std::size_t next = 0;
-    options = parseOptions(args, next);
+    const auto line = parseCommandLine(args);
+    options = line.options;
     if (options.asked == Asked::Help) return answer(usageText(), out, err);
     if (options.asked == Asked::Version) return answer(versionText(), out, err);
-    if (next >= args.size()) throw UsageError("no subcommand");
-    const auto* subcommand = findSubcommand(args[next]);
-    if (!subcommand) throw UsageError("unknown subcommand '" + args[next] + "'");
-    const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(next) + 1, args.end());
-    if (asksForHelp(rest)) return answer(usageText(*subcommand), out, err);
-    run = subcommand->prepare(options, rest);
+    if (line.subcommand.empty()) throw UsageError("no subcommand");
+    const auto* subcommand = findSubcommand(line.subcommand);
+    if (!subcommand) throw UsageError("unknown subcommand '" + line.subcommand + "'");
+    if (asksForHelp(line.arguments)) return answer(usageText(*subcommand), out, err);
+    run = subcommand->prepare(options, line.arguments);
   } catch (const UsageError& error) {
-    err << "studio: " << printable(error.what()) << '\n' << usageText() << std::flush;
+    err << "studio: " << standin::printable(error.what()) << '\n' << usageText() << std::flush;
+    return 2;
+  } catch (const FilterError& error) {
+    out.write(error.input().data(), static_cast<std::streamsize>(error.input().size())).flush();
+    err << "studio: " << standin::printable(error.what()) << '\n' << std::flush;
     return 2;
   } catch (const HostError& error) {
-    err << "studio: " << printable(error.what()) << '\n' << std::flush;
+    err << "studio: " << standin::printable(error.what()) << '\n' << std::flush;
     return 2;
   } catch (const std::bad_alloc&) {
     return outOfMemory(err);
@@ -67,7 +71,7 @@ int studioMain(const std::vector<std::string>& args, const BindingFactory& makeB
   } catch (const std::bad_alloc&) {
     return outOfMemory(err);
   } catch (const std::exception& error) {
-    err << "studio: " << printable(error.what()) << '\n' << std::flush;
+    err << "studio: " << standin::printable(error.what()) << '\n' << std::flush;
     return 2;
   }
 }

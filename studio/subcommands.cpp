@@ -14,7 +14,8 @@ const Subcommand kSubcommands[] = {
      "Runs the command Scrivlet with the caret at the start of line N of FILE: it types a\n"
      "documentation header above the method there. FILE is then replaced by the document\n"
      "(with --stdout, or when FILE is - for standard input, it goes to standard output).\n"
-     "When nothing was typed, FILE is not rewritten and the reason is shown (status 3).\n",
+     "When nothing was typed, FILE is not rewritten and the reason is shown (status 3).\n"
+     "To standard output a run that fails for any reason gives the document as it came.\n",
      prepareDocument},
     {"customize", "[--set NAME=VALUE]... [--cancel | --close | --interactive]",
      "Runs the command CustomizeDoc: in its dialog, types each VALUE over the tag NAME's\n"
@@ -29,6 +30,7 @@ const Subcommand kSubcommands[] = {
 
 constexpr std::string_view kOptions =
     "options: --drive-c DIR  --ide-path WINPATH  --cookie N  --first-time N  -q|--quiet\n"
+    "  (also after the subcommand, up to a --)\n"
     "exit status: 0 done; 1 the add-in returned a failure; 2 a usage error, an unreadable\n"
     "  FILE or a failed write (FILE is left as it was); 3 document typed nothing\n";
 

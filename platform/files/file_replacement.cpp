@@ -56,6 +56,21 @@ void replaceFile(const std::filesystem::path& file, std::string_view bytes) {
   system::writeReplacement(target, bytes);
 }
 
+namespace system {
+
+FileWriteError partingLinksError(unsigned long names) {
+  return FileWriteError("it has " + std::to_string(names) +
+                        " names (hard links), which a new file in its place would part; nothing was written");
+}
+
+FileWriteError refusedByFolderError(const std::filesystem::path& folder, const std::string& why,
+                                    std::error_code cause) {
+  const auto name = folder.empty() ? std::string(".") : folder.u8string();
+  return FileWriteError("the folder '" + name + "' lets no new file be made in it: " + why, cause);
+}
+
+}  // namespace system
+
 std::filesystem::path replacementName(const std::filesystem::path& file, unsigned long processId,
                                       unsigned long n) {
   return file.parent_path() / std::filesystem::u8path("." + file.filename().u8string() + "." +

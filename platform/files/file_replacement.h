@@ -7,6 +7,14 @@
 //                                     // is what is replaced
 //   replaceFile("ro.cpp", bytes);     // throws FileWriteError "Permission denied": read-only
 //   replaceFile("a.fifo", bytes);     // throws FileWriteError "not a file"
+//   replaceFile("two.cpp", bytes);    // a file of two hard links: FileWriteError "it has 2 names
+//                                     // (hard links), which a new file in its place would part; ..."
+//   replaceFile("ro/a.cpp", bytes);   // FileWriteError "the folder 'ro' lets no new file be made
+//                                     // in it: Permission denied"
+// The new file has the old one's owner and group where the user may give them (root may),
+// and its set-user-id, set-group-id and sticky bits only when both were kept: a replacement
+// never grants more than the old file did. Windows gives it the old file's access list and
+// attributes.
 // After a failure the target is as it was and the new file is gone. Temporary files that an
 // earlier process of this user left beside the target (it was killed mid-write) are removed
 // first, once that process no longer runs; those of a process that still runs, another

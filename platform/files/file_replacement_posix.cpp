@@ -67,6 +67,13 @@ FileWriteError systemError(int error) {
   return FileWriteError(cause.message(), cause);
 }
 
+// A folder that lets no new file be made in it is the cause, not the file beside it.
+FileWriteError refusedByFolder(const std::filesystem::path& folder, int error) {
+  if (error != EACCES && error != EPERM && error != EROFS) return systemError(error);
+  const std::error_code cause(error, std::generic_category());
+  return refusedByFolderError(folder, cause.message(), cause);
+}
+
 // The new file beside the target, removed again unless it has been renamed over it.
 class Replacement {
  public:
@@ -78,7 +85,7 @@ class Replacement {
       fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       error = fd_ < 0 ? errno : 0;
     }
-    if (fd_ < 0) throw systemError(error);
+    if (fd_ < 0) throw refusedByFolder(target.parent_path(), error);
   }
   ~Replacement() {
     if (fd_ >= 0) ::close(fd_);
@@ -97,8 +104,16 @@ class Replacement {
     }
   }
 
-  void keepMode(mode_t mode) {
-    if (::fchmod(fd_, mode & 07777) != 0) throw systemError(errno);
+  // The old file's owner and group where this user may give them (root may; an owner may
+  // keep a group of his), else this user's. Its set-user-id, set-group-id and sticky bits
+  // only with both owners kept: a new owner never gains rights that the old file granted.
+  void keepOwnersAndMode(const struct stat& old) {
+    const bool bothGiven = ::fchown(fd_, old.st_uid, old.st_gid) == 0;
+    const bool groupGiven = bothGiven || ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) == 0;
+    struct stat now {};
+    if (::fstat(fd_, &now) != 0) throw systemError(errno);
+    const bool ownersKept = groupGiven && now.st_uid == old.st_uid && now.st_gid == old.st_gid;
+    if (::fchmod(fd_, old.st_mode & (ownersKept ? 07777 : 0777)) != 0) throw systemError(errno);
   }
 
   void renameOver(const std::filesystem::path& target) {
@@ -151,8 +166,10 @@ void writeReplacement(const std::filesystem::path& target, std::string_view byte
   // Read-only means read-only here even for root, who could write it: an editor keeps it.
   if (exists && (old.st_mode & 0222) == 0) throw systemError(EACCES);
   if (exists && ::access(target.c_str(), W_OK) != 0) throw systemError(errno);
+  // A new file in its place would part its names: the others would keep the old text.
+  if (exists && old.st_nlink > 1) throw partingLinksError(static_cast<unsigned long>(old.st_nlink));
   Replacement replacement(target);
-  if (exists) replacement.keepMode(old.st_mode);
+  if (exists) replacement.keepOwnersAndMode(old);
   replacement.write(bytes);
   replacement.renameOver(target);
   syncFolder(target.parent_path());

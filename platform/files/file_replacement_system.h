@@ -3,7 +3,11 @@
 // library; file_replacement_posix.cpp and file_replacement_windows.cpp implement it.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <system_error>
+
+#include "platform/files/file_replacement.h"
 
 namespace scrivlet::files::system {
 
@@ -14,6 +18,12 @@ void writeReplacement(const std::filesystem::path& target, std::string_view byte
 
 // Renames the folder `from` to `to` unless `to` exists; false when it does.
 bool renameFolderUnlessTaken(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The refusals both systems word alike: a file of several names (hard links), which a new
+// file in its place would part; a folder that lets no new file be made in it.
+FileWriteError partingLinksError(unsigned long names);
+FileWriteError refusedByFolderError(const std::filesystem::path& folder, const std::string& why,
+                                    std::error_code cause);
 
 unsigned long currentProcessId();
 // False only when no process of that id runs any more.

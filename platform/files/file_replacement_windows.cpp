@@ -94,6 +94,14 @@ FileKind fileKind(const std::filesystem::path& file) {
                                                                                          : FileKind::Regular;
 }
 
+// How many names (hard links) the file has; 1 where it cannot be told.
+DWORD linkCount(const std::filesystem::path& file) {
+  const auto handle = openedToLookAt(file);
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (handle.get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle.get(), &information)) return 1;
+  return information.nNumberOfLinks;
+}
+
 }  // namespace
 
 std::string readRegularFile(const std::filesystem::path& file, std::size_t most) {
@@ -128,28 +136,69 @@ FileWriteError systemError(DWORD error) {
   return FileWriteError(systemMessage(error), std::error_code(static_cast<int>(error), std::system_category()));
 }
 
-// Who may do what with the file, given to its replacement so that it keeps them. Under Wine
-// this DACL stands for the Unix mode, and Wine grants execution in every entry it reads
+// The user this process runs as, or empty.
+std::vector<char> currentUser() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<char> user(size);
+  const bool read = size > 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size);
+  CloseHandle(token);
+  return read ? user : std::vector<char>();
+}
+
+// Who may do what with the file, given to its replacement so that it keeps them, as
+// Windows' own file replacement keeps a replaced file's access list. The new file is this
+// user's (Win32 gives a file away to no one), so the rights the list grants the old owner
+// go to this user: another user's private file is not locked against everyone. Under Wine
+// this list stands for the Unix mode, and Wine grants execution in every entry it reads
 // from a mode; a source file is not run, so its replacement grants no execution (a mode
 // of 0644 stays 0644 instead of becoming 0755).
 std::vector<char> accessOf(const std::filesystem::path& file) {
+  constexpr SECURITY_INFORMATION kWanted = DACL_SECURITY_INFORMATION | OWNER_SECURITY_INFORMATION;
   DWORD size = 0;
-  GetFileSecurityW(file.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
-  std::vector<char> descriptor(size);
+  GetFileSecurityW(file.c_str(), kWanted, nullptr, 0, &size);
+  std::vector<char> old(size);
   BOOL present = FALSE;
   BOOL defaulted = FALSE;
   PACL dacl = nullptr;
-  if (size == 0 ||
-      !GetFileSecurityW(file.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size, &size) ||
-      !GetSecurityDescriptorDacl(descriptor.data(), &present, &dacl, &defaulted) || !present || !dacl) {
+  PSID owner = nullptr;
+  if (size == 0 || !GetFileSecurityW(file.c_str(), kWanted, old.data(), size, &size) ||
+      !GetSecurityDescriptorDacl(old.data(), &present, &dacl, &defaulted) || !present || !dacl ||
+      !GetSecurityDescriptorOwner(old.data(), &owner, &defaulted)) {
     return {};
   }
+  const auto user = currentUser();
+  const PSID self = user.empty() ? nullptr : reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid;
+  const bool givenToSelf = self && owner && !EqualSid(owner, self);
+  std::vector<char> list(dacl->AclSize + (self ? GetLengthSid(self) * dacl->AceCount : 0));
+  auto* acl = reinterpret_cast<PACL>(list.data());
+  if (!InitializeAcl(acl, static_cast<DWORD>(list.size()), ACL_REVISION)) return {};
   for (DWORD i = 0; i < dacl->AceCount; ++i) {
     ACE_HEADER* entry = nullptr;
-    if (GetAce(dacl, i, reinterpret_cast<void**>(&entry)) && entry->AceType == ACCESS_ALLOWED_ACE_TYPE) {
-      reinterpret_cast<ACCESS_ALLOWED_ACE*>(entry)->Mask &= ~static_cast<DWORD>(FILE_EXECUTE);
+    if (!GetAce(dacl, i, reinterpret_cast<void**>(&entry))) return {};
+    if (entry->AceType != ACCESS_ALLOWED_ACE_TYPE) {
+      if (!AddAce(acl, ACL_REVISION, MAXDWORD, entry, entry->AceSize)) return {};
+      continue;
+    }
+    auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(entry);
+    const PSID sid = &allowed->SidStart;
+    const DWORD mask = allowed->Mask & ~static_cast<DWORD>(FILE_EXECUTE);
+    if (!AddAccessAllowedAceEx(acl, ACL_REVISION, entry->AceFlags, mask,
+                               givenToSelf && EqualSid(sid, owner) ? self : sid)) {
+      return {};
     }
   }
+  SECURITY_DESCRIPTOR absolute{};
+  if (!InitializeSecurityDescriptor(&absolute, SECURITY_DESCRIPTOR_REVISION) ||
+      !SetSecurityDescriptorDacl(&absolute, TRUE, acl, FALSE)) {
+    return {};
+  }
+  DWORD relativeSize = 0;
+  MakeSelfRelativeSD(&absolute, nullptr, &relativeSize);
+  std::vector<char> descriptor(relativeSize);
+  if (relativeSize == 0 || !MakeSelfRelativeSD(&absolute, descriptor.data(), &relativeSize)) return {};
   return descriptor;
 }
 
@@ -187,11 +236,18 @@ void writeReplacement(const std::filesystem::path& target, std::string_view byte
   }
   if (kind == FileKind::Other) throw FileWriteError("not a file");
   std::vector<char> access;
+  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
   if (kind == FileKind::Regular) {
-    const DWORD attributes = GetFileAttributesW(target.c_str());
+    attributes = GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) throw systemError(GetLastError());
     if (attributes & FILE_ATTRIBUTE_READONLY) throw systemError(ERROR_ACCESS_DENIED);
+    const DWORD names = linkCount(target);
+    if (names > 1) throw partingLinksError(names);
     access = accessOf(target);
+    // The attributes a replaced file keeps (hidden, system, archive, not indexed).
+    attributes &= FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
   }
   SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), access.empty() ? nullptr : access.data(), FALSE};
 
@@ -201,11 +257,17 @@ void writeReplacement(const std::filesystem::path& target, std::string_view byte
   DWORD error = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
     path = replacementName(target, currentProcessId(), ++counter);
-    created = CreateFileW(path.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                          nullptr);
+    created = CreateFileW(path.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW, attributes, nullptr);
     error = created == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
   }
-  if (created == INVALID_HANDLE_VALUE) throw systemError(error);
+  if (created == INVALID_HANDLE_VALUE) {
+    // A folder that lets no new file be made in it is the cause, not the file beside it.
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) {
+      throw refusedByFolderError(target.parent_path(), systemMessage(error),
+                                 std::error_code(static_cast<int>(error), std::system_category()));
+    }
+    throw systemError(error);
+  }
 
   Handle file(created);
   bool renamed = false;

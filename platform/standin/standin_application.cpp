@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/standin/printable.h"
+
 namespace scrivlet::standin {
 namespace {
 
@@ -21,8 +23,10 @@ StandinApplication::StandinApplication(String path, std::ostream& screen, Screen
 void StandinApplication::PrintToOutputWindow(const String& text) {
   outputWindow_.push_back(text);
   if (quiet_) return;
+  utf8Line_.clear();
+  appendUtf8(text, utf8Line_);
   screenLine_.clear();
-  appendUtf8(text, screenLine_);
+  appendPrintable(utf8Line_, screenLine_);
   screenLine_ += '\n';
   screen_.write(screenLine_.data(), static_cast<std::streamsize>(screenLine_.size())).flush();
 }
@@ -44,7 +48,7 @@ bool StandinApplication::AddCommand(const String& commandString, const String& m
 void StandinApplication::AddCommandBarButton(std::int32_t, const String& commandName,
                                              std::int32_t) {
   buttons_.push_back(commandName);
-  if (!quiet_) screen_ << "Toolbar button added: " << toUtf8(commandName) << '\n' << std::flush;
+  if (!quiet_) screen_ << "Toolbar button added: " << printable(toUtf8(commandName)) << '\n' << std::flush;
 }
 
 void StandinApplication::Advise(IApplicationEvents* sink) { sinks_.push_back(sink); }
@@ -74,9 +78,17 @@ void StandinApplication::fireBeforeBuildStart() {
 }
 
 void printMessageBox(std::ostream& screen, const String& text, const String& title, bool criticalStop) {
-  screen << (criticalStop ? "Message box (critical stop): " : "Message box: ") << toUtf8(title) << '\n'
-         << toUtf8(replaceAll(text, kCrLf, u"\n")) << "\n[OK]\n"
-         << std::flush;
+  screen << (criticalStop ? "Message box (critical stop): " : "Message box: ") << printable(toUtf8(title)) << '\n';
+  // The box's own line breaks stay line breaks; anything else that could drive the terminal
+  // is escaped.
+  const auto lines = toUtf8(replaceAll(text, kCrLf, u"\n"));
+  for (std::size_t start = 0;;) {
+    const auto end = lines.find('\n', start);
+    screen << printable(std::string_view(lines).substr(start, end - start)) << '\n';
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  screen << "[OK]\n" << std::flush;
 }
 
 }  // namespace scrivlet::standin

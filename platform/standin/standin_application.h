@@ -2,7 +2,8 @@
 // Stand-in only: Developer Studio's application object. It keeps what an IDE keeps of an
 // add-in (the object given to SetAddInInfo, the commands with the method each names, the
 // toolbar buttons, the event sinks), shows its Output window and toolbar on a stream (the
-// screen), unless it is quiet, and has the active document the host opened.
+// screen), unless it is quiet, and has the active document the host opened. What it shows
+// is printable (platform/standin/printable.h): a line of the trace holds a file's text.
 //   StandinApplication app(u"C:\\IDE", std::cerr);
 //   app.PrintToOutputWindow(u"x");                     // "x\n" on the screen
 //   app.outputWindow() == {u"x"}                       // kept, quiet or not
@@ -68,6 +69,7 @@ class StandinApplication : public IApplication {
   String path_;
   std::ostream& screen_;
   bool quiet_;
+  std::string utf8Line_;    // the Output window's line in UTF-8, before it is made printable
   std::string screenLine_;  // the Output window's line as the screen gets it, in one write
   std::vector<String> outputWindow_;
   std::shared_ptr<IDebugger> debugger_;
@@ -79,7 +81,7 @@ class StandinApplication : public IApplication {
 };
 
 // A message box as the stand-in shows it: title and text on `screen`, answered with the
-// only button.
+// only button; made printable as the Output window's lines are.
 //   Message box: Scrivlet
 //   Faile to read xml file, 
 //   ...

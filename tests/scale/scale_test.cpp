@@ -187,23 +187,26 @@ TEST_F(ScaleStudio, AHundredThousandLineFileThroughTheStudio) {
   writeTagFile(installedTagFile());
   auto bytes = documentOf(100000, 32767, kSignature);
   bytes.replace(bytes.rfind("int v100000;"), 12, toUtf8(kSignature));
-  struct Row {
-    const char* line;
-    std::size_t linesAdded;
-    int status;  // 3: nothing typed
-  } rows[] = {{"32767", 7, 0}, {"100000", 0, 3}};
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.line);
-    const auto file = write("big.cpp", bytes);
+  const auto file = write("big.cpp", bytes);
 
-    const auto run = studio({"document", file.string(), "--line", row.line});
+  const auto run = studio({"document", file.string(), "--line", "32767"});
 
-    ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.status, row.status) << run.err.substr(0, 1000);
-    const auto after = readBytes(file);
-    EXPECT_EQ(std::count(after.begin(), after.end(), '\n') - std::count(bytes.begin(), bytes.end(), '\n'),
-              static_cast<std::ptrdiff_t>(row.linesAdded));
-  }
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.status, 0) << run.err.substr(0, 1000);
+  const auto after = readBytes(file);
+  EXPECT_EQ(std::count(after.begin(), after.end(), '\n') - std::count(bytes.begin(), bytes.end(), '\n'), 7);
+
+  // Beyond the IDE's reach `document` refuses before anything starts; a session that puts
+  // the caret there all the same meets the add-in's overflow, as in the IDE.
+  const auto beyond = write("beyond.cpp", bytes);
+  const auto refused = studio({"document", beyond.string(), "--line", "100000"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "studio: line 100000 is beyond the last line the IDE can reach (32767)\n");
+  EXPECT_EQ(readBytes(beyond), bytes);
+  const auto script = write("beyond.txt", "connect\nopen beyond.cpp\ncaret 100000\ncommand Scrivlet\nwrite\n");
+  const auto session = studio({"-q", "run", script.string()});
+  EXPECT_EQ(session.status, 0) << session.err.substr(0, 1000);
+  EXPECT_EQ(readBytes(beyond), bytes);
   EXPECT_THAT(readBytes(traceFile()), HasSubstr(toUtf8(traced(u"extractMethodText()", u"Error: Overflow"))));
 }
 

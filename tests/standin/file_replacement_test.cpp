@@ -4,12 +4,14 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,55 @@ mode_t modeOf(const fs::path& file) {
   struct stat status {};
   EXPECT_EQ(::stat(file.c_str(), &status), 0);
   return status.st_mode & 07777;
+}
+
+struct stat statusOf(const fs::path& file) {
+  struct stat status {};
+  EXPECT_EQ(::stat(file.c_str(), &status), 0);
+  return status;
+}
+
+// Users no account on the machine has, for files "of another user".
+constexpr uid_t kOwner = 40001;
+constexpr gid_t kGroup = 40002;
+constexpr uid_t kEditor = 40003;
+
+struct User {
+  uid_t uid;
+  gid_t gid;
+  std::vector<gid_t> groups;
+};
+
+// What replaceFile throws ("" when it wrote), in a child process of that user; the test
+// must run as root.
+std::string replacedAs(const User& user, const fs::path& file, const std::string& bytes) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe[0]);
+    std::string failure;
+    if (::setgroups(user.groups.size(), user.groups.data()) != 0 || ::setgid(user.gid) != 0 ||
+        ::setuid(user.uid) != 0) {
+      failure = "cannot become the user";
+    } else {
+      try {
+        replaceFile(file, bytes);
+      } catch (const FileWriteError& error) {
+        failure = error.what();
+      }
+    }
+    const auto written = ::write(pipe[1], failure.data(), failure.size());
+    ::_exit(written == static_cast<ssize_t>(failure.size()) ? 0 : 1);
+  }
+  ::close(pipe[1]);
+  std::string failure;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipe[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return failure;
 }
 
 // The id of a process that has run and ended.
@@ -105,6 +156,13 @@ TEST(ReplaceFile, RefusesWhatItMustNotReplace) {
        "not a file"},
       {"a file in a missing folder", [](const fs::path& folder) { return folder / "no" / "a.cpp"; },
        "No such file or directory"},
+      {"a file of two hard links",
+       [](const fs::path& folder) {
+         writeBytes(folder / "a.cpp", "kept");
+         fs::create_hard_link(folder / "a.cpp", folder / "b.cpp");
+         return folder / "a.cpp";
+       },
+       "it has 2 names (hard links), which a new file in its place would part; nothing was written"},
       {"a loop of links",
        [](const fs::path& folder) {
          fs::create_symlink("l2", folder / "l1");
@@ -130,6 +188,72 @@ TEST(ReplaceFile, RefusesWhatItMustNotReplace) {
       EXPECT_EQ(readBytes(file), bytes);
     }
   }
+}
+
+// Root documenting another user's file leaves it that user's; whoever may not give the
+// new file the old one's owner never gets its set-id bits.
+TEST(ReplaceFile, KeepsTheOwnersWhereItMayAndNeverGrantsMoreThanTheOldFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  const struct Row {
+    const char* name;
+    std::optional<User> editor;  // none: root
+    mode_t mode;
+    uid_t uid;
+    gid_t gid;
+    mode_t modeAfter;
+  } rows[] = {
+      {"root, a set-id file of another user", std::nullopt, 06775, kOwner, kGroup, 06775},
+      {"root, another user's private file", std::nullopt, 0600, kOwner, kGroup, 0600},
+      {"root, a sticky file", std::nullopt, 01644, kOwner, kGroup, 01644},
+      {"a member of the file's group", User{kEditor, kEditor, {kGroup}}, 06775, kEditor, kGroup, 0775},
+      {"a user outside the group", User{kEditor, kEditor, {}}, 02666, kEditor, kEditor, 0666},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    ::chmod(folder.path().c_str(), 0777);
+    const auto file = folder.path() / "a.cpp";
+    writeBytes(file, "old");
+    ASSERT_EQ(::chown(file.c_str(), kOwner, kGroup), 0);
+    ASSERT_EQ(::chmod(file.c_str(), row.mode), 0);
+
+    if (row.editor) {
+      EXPECT_EQ(replacedAs(*row.editor, file, "new"), "");
+    } else {
+      replaceFile(file, "new");
+    }
+
+    EXPECT_EQ(readBytes(file), "new");
+    const auto after = statusOf(file);
+    EXPECT_EQ(after.st_uid, row.uid);
+    EXPECT_EQ(after.st_gid, row.gid);
+    EXPECT_EQ(after.st_mode & 07777, row.modeAfter);
+  }
+}
+
+// A writable file in a folder that lets no new file be made: the folder is the cause.
+TEST(ReplaceFile, AFolderThatRefusesTheNewFileIsNamed) {
+  TempFolder folder;
+  ::chmod(folder.path().c_str(), 0755);
+  const auto readOnly = folder.path() / "ro";
+  fs::create_directory(readOnly);
+  const auto file = readOnly / "c.cpp";
+  writeBytes(file, "kept");
+  ::chmod(file.c_str(), 0666);
+  ::chmod(readOnly.c_str(), 0555);
+  const std::string expected = "the folder '" + readOnly.string() + "' lets no new file be made in it: Permission denied";
+  if (::geteuid() == 0) {  // root may make files anywhere: a user meets the folder
+    EXPECT_EQ(replacedAs(User{kEditor, kEditor, {}}, file, "new"), expected);
+  } else {
+    try {
+      replaceFile(file, "new");
+      ADD_FAILURE() << "replaced";
+    } catch (const FileWriteError& failure) {
+      EXPECT_EQ(failure.what(), expected);
+    }
+  }
+  EXPECT_EQ(readBytes(file), "kept");
+  EXPECT_EQ(namesIn(readOnly), std::vector<std::string>{"c.cpp"});
 }
 
 TEST(ReplaceFile, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {

@@ -89,5 +89,19 @@ TEST(StandinApplication, MessageBoxesShowTitleAndTextAndTheirButton) {
             "Message box (critical stop): Error Reading xml file\nx\n[OK]\n");
 }
 
+// A trace line holds a file's text: on the screen nothing in it may drive the terminal, in
+// the Output window it stays as it came.
+TEST(StandinApplication, WhatAFileHoldsReachesTheScreenEscaped) {
+  std::ostringstream screen;
+  StandinApplication app(u"C:\\IDE", screen);
+  const String line = String(u"Message: x\u001B]0;owned\u0007\u001B[2J\r\n") + u'\0' + u"\u009B\xD800y caf\u00E9";
+  app.PrintToOutputWindow(line);
+  printMessageBox(screen, u"one\u001B[2J\r\ntwo\u0007", u"Scrivlet\u001B[K", false);
+  EXPECT_EQ(screen.str(),
+            "Message: x\\x1B]0;owned\\x07\\x1B[2J\\r\\n\\x00\\xC2\\x9B\xEF\xBF\xBDy caf\xC3\xA9\n"
+            "Message box: Scrivlet\\x1B[K\none\\x1B[2J\ntwo\\x07\n[OK]\n");
+  EXPECT_THAT(app.outputWindow(), ElementsAre(line));
+}
+
 }  // namespace
 }  // namespace scrivlet::standin

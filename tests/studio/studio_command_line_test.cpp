@@ -79,6 +79,50 @@ TEST_F(StudioCommandLine, AStandardOutputThatCannotBeWrittenIsAFailure) {
   }
 }
 
+// Options stand anywhere, as tools of this kind take them; "--" ends them.
+TEST_F(StudioCommandLine, OptionsStandAfterTheSubcommandUpToTheDoubleDash) {
+  const auto file = write("func.cpp", std::string(kSpecLine) + "\r\n");
+  const auto script = write("s.txt", "connect\ndisconnect\n");
+  const auto second = write("second.cpp", std::string(kSpecLine) + "\r\n");
+  const auto otherDriveC = folder.path() / "other_drive_c";
+  const struct Row {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } rows[] = {
+      {{"document", file.string(), "--line", "1", "-q"}, 0, ""},
+      {{"document", second.string(), "--quiet", "--line", "1", "--stdout", "--drive-c", otherDriveC.string()}, 0, ""},
+      {{"customize", "--set", "Param=@param", "-q"}, 0, ""},
+      {{"run", script.string(), "-q", "--cookie", "7"}, 0, ""},
+      {{"document", file.string(), "--line", "1", "--", "-q"}, 2,
+       "studio: document: one FILE only, not also '-q'\n"},
+      {{"document", file.string(), "--line", "1", "-x"}, 2, "studio: document: unknown option -x\n"},
+      {{"run", "-q"}, 2, "studio: run: give one SCRIPT\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.args[0] + " ... " + row.args.back());
+    const auto run = studio(row.args);
+    EXPECT_EQ(run.status, row.status);
+    if (row.status == 0) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_THAT(run.err, StartsWith(row.err));
+    }
+  }
+  EXPECT_THAT(readBytes(otherDriveC / "AddInLog.txt"), HasSubstr("Message: Method End\r\n"))
+      << "the last --drive-c holds";
+  EXPECT_THAT(readBytes(file), StartsWith("// Method Description: \r\n"));
+
+  // After "--" a name that starts with "-" is FILE.
+  const auto dashed = write("-q.cpp", std::string(kSpecLine) + "\n");
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  const auto run = studio({"document", "--line", "1", "--", "-q.cpp"});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(readBytes(dashed), StartsWith("// Method Description: \n"));
+}
+
 TEST_F(StudioCommandLine, MessagesShowTheInputPrintably) {
   const auto script = write("s.txt", "\xEF\xBB\xBF" "connect\nopen \xC2\x9B" "2Jx\xFF.cpp\n");
   const auto run = studio({"run", script.string()});

@@ -90,7 +90,12 @@ TEST_F(StudioDocument, TypesTheHeaderAboveTheExampleAndTracesEveryStep) {
   EXPECT_EQ(traceFile(), trace(lines));
   std::string screen = kButtons;  // the first connection: the add-in was just installed
   for (const auto& [procedure, message] : lines) {
-    screen += "Method: " + procedure + "     Message: " + message + "\n";
+    // The screen shows the line breaks a trace line holds as escapes: one line is one line.
+    std::string shown = message;
+    for (auto at = shown.find("\r\n"); at != std::string::npos; at = shown.find("\r\n", at)) {
+      shown.replace(at, 2, "\\r\\n");
+    }
+    screen += "Method: " + procedure + "     Message: " + shown + "\n";
   }
   EXPECT_EQ(run.err, screen);
   EXPECT_EQ(run.out, "");

@@ -98,16 +98,23 @@ TEST_F(StudioFiles, OnlyTheHeaderIsAddedAndItLinesUpWithTheMethod) {
 
 TEST_F(StudioFiles, NothingTypedLeavesTheFileUnwrittenAndSaysWhy) {
   struct Row {
-    const char* document;
+    std::string document;
     const char* line;
     std::string reason;
   } rows[] = {
-      {"// int f(int a);\n", "1", "String is not a method, ignore request"},
-      {"void f(int);\n", "1", "CStringSplitter component failure"},
-      {"int a;\nvoid f(int a = g(1), int b);\n", "2", "the signature was not understood"},
+      {"// int f(int a);\n", "1", "the line starts with a comment: String is not a method, ignore request"},
+      {"int a;\nint b;\n", "1", "no ')' within the 27 lines from here: String is not a method, ignore request"},
+      {"x);\n", "1", "the signature holds no '(': String is not a method, ignore request"},
+      {"void f(int);\n", "1", "a parameter has no name ('int'): CStringSplitter component failure"},
+      {"void f(int a,\n  int b, unsigned);\n", "1",
+       "a parameter has no name ('unsigned'): CStringSplitter component failure"},
+      {"int a;\nvoid f(int a = g(1), int b);\n", "2",
+       "a second '(' stands before the first ')' (a call in a default value?), which the add-in cannot read"},
+      {"void f(std::map<" + std::string(40000, 'a') + " x);\n", "1",
+       "a line number, count or position went beyond 32767, the most the add-in can hold: Overflow"},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.document);
+    SCOPED_TRACE(row.document.substr(0, 80));
     const auto file = write("doc.cpp", row.document);
     const auto stamp = std::filesystem::last_write_time(file) - std::chrono::hours(1);
     std::filesystem::last_write_time(file, stamp);
@@ -156,9 +163,86 @@ TEST_F(StudioFiles, WhatTheEncodingCannotHoldIsRefusedAndTheFileStays) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "studio: cannot write '" + file.string() + "'" + (toStdout ? " to standard output" : "") +
                            ": Windows-1252 cannot hold '\u4e2d' (U+4E2D), typed at line 14\n");
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.out, toStdout ? original : "") << "a filter keeps its input";
     EXPECT_EQ(readBytes(file), original);
   }
+}
+
+// An editor's filter (vim's :%!, Emacs' shell-command-on-region) puts standard output in
+// place of the buffer: whatever fails once the input is read, it gets the input back.
+TEST_F(StudioFiles, AFilterThatFailsGivesItsInputBackByteForByte) {
+  const auto windows1252 = readBytes(kFiles / "windows_1252_member.cpp");
+  const auto notAFolder = write("not_a_folder", "");
+  const struct Row {
+    const char* name;
+    std::string input;
+    std::vector<std::string> args;  // after "document -"
+    std::vector<std::string> customize;  // --set values typed first
+    bool removeTagFile;
+    int status;
+    std::string says;
+  } rows[] = {
+      {"a typed value the encoding cannot hold", windows1252, {"--line", "12"}, {"Param=// \u4e2d"}, false, 2,
+       "cannot hold '\u4e2d' (U+4E2D), typed at line 14"},
+      {"a signature the parser refuses", "void f(int);\r\n", {"--line", "1"}, {}, false, 3,
+       "a parameter has no name ('int')"},
+      {"no tag file", windows1252, {"--line", "12"}, {}, true, 3, "no tag set is loaded"},
+      {"no such line", "void f(int a);", {"--line", "2"}, {}, false, 2, "--line: 2 is not within 1 to 1"},
+      {"a slip in the command line", "void f(int a);\n", {"--lin", "1"}, {}, false, 2,
+       "document: unknown option --lin"},
+      {"a drive C that cannot be made, after the input was read", "void f(int a);\n",
+       {"--line", "1", "--drive-c", notAFolder.string()}, {}, false, 2, "cannot install the add-in"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(driveC());
+    std::vector<std::string> customize = {"-q", "customize"};
+    for (const auto& value : row.customize) customize.insert(customize.end(), {"--set", value});
+    ASSERT_EQ(studio(customize).status, 0);
+    if (row.removeTagFile) std::filesystem::remove(ideFolder() / "ScrivletINI.xml");
+    const auto input = write("in.cpp", row.input);
+    ChildLimits limits;
+    limits.input = input;
+    std::vector<std::string> args = {"--drive-c", driveC().string(), "-q", "document", "-"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+
+    const auto run = runStudioChild(args, limits);
+
+    EXPECT_EQ(run.status, row.status);
+    EXPECT_EQ(run.out, row.input);
+    EXPECT_THAT(run.err, HasSubstr(row.says));
+  }
+}
+
+TEST_F(StudioFiles, RootDocumentingAnotherUsersFileLeavesItTheirs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a file of another user needs root";
+  const auto file = write("theirs.cpp", std::string(kSpecLine) + "\n");
+  ASSERT_EQ(::chown(file.c_str(), 40001, 40002), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+
+  const auto run = studio({"-q", "document", file.string(), "--line", "1"});
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(readBytes(file), EndsWith("*/\n" + std::string(kSpecLine) + "\n"));
+  struct stat status {};
+  ASSERT_EQ(::stat(file.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 40001u);
+  EXPECT_EQ(status.st_gid, 40002u);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
+TEST_F(StudioFiles, AHardLinkedFileIsRefusedAndBothNamesKeepTheirText) {
+  const auto file = write("a.cpp", std::string(kSpecLine) + "\n");
+  const auto other = folder.path() / "b.cpp";
+  std::filesystem::create_hard_link(file, other);
+
+  const auto run = studio({"-q", "document", file.string(), "--line", "1"});
+
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "studio: cannot write '" + file.string() +
+                         "': it has 2 names (hard links), which a new file in its place would part; nothing was written\n");
+  EXPECT_EQ(readBytes(file), std::string(kSpecLine) + "\n");
+  EXPECT_EQ(std::filesystem::hard_link_count(other), 2u);
 }
 
 TEST_F(StudioFiles, AFileSizeLimitFailsTheWriteAndLeavesTheFileWhole) {

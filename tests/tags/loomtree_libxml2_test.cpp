@@ -2,11 +2,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -191,17 +193,19 @@ TEST_F(LibxmlLoomtree, AFailedLoadKeepsTheTreeLoadedBefore) {
 TEST_F(LibxmlLoomtree, SavingReplacesTheFileByRenamingANewOneOverIt) {
   writeBytes(file(), "<Tags><Tag Name=\"old\"/></Tags>");
   ::chmod(file().c_str(), 0640);
-  const auto keptLink = folder() / "old-inode";
-  std::filesystem::create_hard_link(file(), keptLink);
+  const int oldFile = ::open(file().c_str(), O_RDONLY | O_CLOEXEC);  // the old file, whatever its name then
+  ASSERT_GE(oldFile, 0);
 
   saveOneTag(u"new", u"");
 
-  EXPECT_EQ(readBytes(keptLink), "<Tags><Tag Name=\"old\"/></Tags>") << "the old file was written in place";
+  std::string old(64, '\0');
+  old.resize(static_cast<std::size_t>(std::max<ssize_t>(::pread(oldFile, old.data(), old.size(), 0), 0)));
+  ::close(oldFile);
+  EXPECT_EQ(old, "<Tags><Tag Name=\"old\"/></Tags>") << "the old file was written in place";
   EXPECT_THAT(readBytes(file()), HasSubstr("Name=\"new\""));
   struct stat status {};
   ASSERT_EQ(::stat(file().c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
-  std::filesystem::remove(keptLink);
   EXPECT_THAT(folderEntries(), ElementsAre("Tags.xml"));
 }
 

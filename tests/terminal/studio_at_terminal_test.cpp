@@ -245,6 +245,24 @@ std::string repeated(const std::string& text, int times) {
   return all;
 }
 
+// The Output window's lines hold the document's text; at the terminal none of it may set
+// the title, clear the screen or return the cursor: it shows as escapes, every line in place.
+TEST_F(AtTheTerminal, WhatAFileHoldsShowsAsEscapesAndDrivesNothing) {
+  const auto file = folder.path() / "e.cpp";
+  writeBytes(file, std::string("void Draw(int nX); // \x1B]0;owned\x07\x1B[2J\rX") + '\0' + "\xFF\n");
+  start(200, 100, {"document", file.string(), "--line", "1", "--stdout"}, {}, TmuxScreen::Errors::OnTheScreen);
+  const auto exit = screen->waitForExit();
+  EXPECT_EQ(exit.status, 0);
+  const auto shown = screen->shown();
+  EXPECT_TRUE(shown.contains("Message: staring to load tags")) << "the screen was cleared: " << shown.text();
+  EXPECT_TRUE(shown.contains("Message: Initial Line: void Draw(int nX); // \\x1B]0;owned\\x07\\x1B[2J\\rX\\x00"
+                             "\xC3\xBF\\r\\n"))
+      << shown.text();
+  EXPECT_TRUE(shown.contains("Message: Method End")) << shown.text();
+  EXPECT_THAT(readBytes(driveC() / "AddInLog.txt"), HasSubstr("// \x1B]0;owned\x07\x1B[2J\rX"))
+      << "the trace file keeps its bytes";
+}
+
 TEST_F(AtTheTerminal, ALongValueScrollsInItsBoxAndTheLongPreviewStaysInItsFrame) {
   const auto line = aLongLineOfRealCode();
   ASSERT_GT(line.size(), 70u);

@@ -189,7 +189,7 @@ $sample" ] || fail "the sample is not documented as expected"
     session document doc.cpp --line 2
     both_alike doc.cpp
     status_is 3
-    [ "$(tail -n 1 "$work/linux.err")" = "studio: no header typed at line 2: String is not a method, ignore request" ] ||
+    [ "$(tail -n 1 "$work/linux.err")" = "studio: no header typed at line 2: the line starts with a comment: String is not a method, ignore request" ] ||
       fail "not the reason as the last line"
     for host in linux wine; do
       [ "$(date -r "$work/$host/doc.cpp" +%Y)" = 2001 ] || fail "$host: the file was rewritten"
@@ -264,6 +264,53 @@ $sample" ] || fail "the sample is not documented as expected"
       [ "$(stat -c %a "$work/$host/doc.cpp")" = 640 ] || fail "$host: the mode changed"
     done
     grep -qF 'Parameter: nF - N.A. ' "$work/wine/doc.cpp" || fail "the link's target was not documented"
+    ;;
+
+  document-screen)
+    # The Output window's lines hold the document's text: both hosts show its control
+    # characters as escapes on the screen, and the trace files keep them.
+    printf 'bool func(int nF, int nS); // \033]0;owned\007\033[2J\r\n' >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    session document doc.cpp --line 1
+    both_alike doc.cpp
+    status_is 0
+    err_has 'Method: extractMethodText()     Message: Initial Line: bool func(int nF, int nS); // \x1B]0;owned\x07\x1B[2J\r\n'
+    ! grep -q $'\033' "$work/linux.err" || fail "an escape character reached the screen"
+    grep -qF $'\033[2J' "$wine_c/AddInLog.txt" || fail "studio.exe's trace file lost the bytes"
+    ;;
+
+  document-owners)
+    # Replacing FILE grants no more than the old file did. studio keeps owner, group and
+    # mode (root gives another user's file back to that user); studio.exe keeps what Win32
+    # can say: the access list, given to the user it runs as, under Wine the owner's and
+    # everyone's reading. A file of two names is refused alike by both.
+    printf '%s\n' "$sample" >"$work/doc.cpp"
+    fresh "$work/doc.cpp"
+    for host in linux wine; do
+      for mode in 644 640; do cp "$work/doc.cpp" "$work/$host/m$mode.cpp" && chmod "$mode" "$work/$host/m$mode.cpp"; done
+      cp "$work/doc.cpp" "$work/$host/theirs.cpp"
+      chown 40001:40002 "$work/$host/theirs.cpp" && chmod 600 "$work/$host/theirs.cpp"
+    done
+    for file in m644.cpp m640.cpp theirs.cpp; do
+      session -q document "$file" --line 1
+      both_alike "$file"
+      status_is 0
+      grep -qF 'Parameter: nF - N.A. ' "$work/wine/$file" || fail "$file was not documented"
+    done
+    [ "$(stat -c '%a %u:%g' "$work/linux/theirs.cpp")" = "600 40001:40002" ] || fail "studio: another user's file changed hands"
+    [ "$(stat -c %a "$work/linux/m640.cpp")" = 640 ] || fail "studio: the mode changed"
+    for mode in 644 640; do
+      [ "$(stat -c %a "$work/wine/m$mode.cpp")" = "$mode" ] || fail "studio.exe: $mode became $(stat -c %a "$work/wine/m$mode.cpp")"
+    done
+    # Its new owner may read and write it, no one else write it, others not read it.
+    theirs=$(stat -c %a "$work/wine/theirs.cpp")
+    [ $(( 0$theirs & 0600 )) -eq $(( 0600 )) ] && [ $(( 0$theirs & 0137 )) -eq 0 ] ||
+      fail "studio.exe: another user's private file became $theirs"
+    for host in linux wine; do ln "$work/$host/doc.cpp" "$work/$host/second.cpp"; done
+    session -q document doc.cpp --line 1
+    both_alike doc.cpp second.cpp
+    status_is 2
+    err_has "studio: cannot write 'doc.cpp': it has 2 names (hard links), which a new file in its place would part; nothing was written"
     ;;
 
   *)

@@ -1,10 +1,10 @@
-#include "studio/printable.h"
+#include "platform/standin/printable.h"
 
 #include <cstdio>
 
 #include "core/text.h"
 
-namespace scrivlet::studio {
+namespace scrivlet::standin {
 namespace {
 
 std::string escaped(unsigned char byte) {
@@ -35,6 +35,11 @@ std::size_t sequenceLength(unsigned char lead) {
 
 std::string printable(std::string_view text) {
   std::string out;
+  appendPrintable(text, out);
+  return out;
+}
+
+void appendPrintable(std::string_view text, std::string& out) {
   for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte >= 0x20 && byte < 0x7F) {
@@ -54,7 +59,6 @@ std::string printable(std::string_view text) {
       ++i;
     }
   }
-  return out;
 }
 
-}  // namespace scrivlet::studio
+}  // namespace scrivlet::standin
