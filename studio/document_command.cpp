@@ -14,8 +14,8 @@ constexpr StringView kMessage = u"     Message: ";
 constexpr StringView kError = u"Error: ";
 constexpr StringView kNotAMethod = u"String is not a method, ignore request";
 
-// Why the command typed nothing, from the Output window's lines of its run: the last
-// error's description, else the parser's refusal.
+}  // namespace
+
 String whyNothingWasTyped(const std::vector<String>& lines, std::size_t from) {
   std::optional<String> reason;
   for (auto i = from; i < lines.size(); ++i) {
@@ -30,8 +30,6 @@ String whyNothingWasTyped(const std::vector<String>& lines, std::size_t from) {
   }
   return reason.value_or(u"the signature was not understood");
 }
-
-}  // namespace
 
 SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& args) {
   std::optional<std::filesystem::path> file;

@@ -15,4 +15,8 @@ namespace scrivlet::studio {
 
 SubcommandRun prepareDocument(const Options& options, const std::vector<std::string>& args);
 
+// Why the command Scrivlet typed nothing, from the Output window's lines of its run (from
+// `from` on): the last error's description, else the parser's refusal.
+String whyNothingWasTyped(const std::vector<String>& lines, std::size_t from);
+
 }  // namespace scrivlet::studio

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/error.h"
 #include "platform/standin/drive_c.h"
 #include "platform/standin/standin_application.h"
 #include "platform/standin/text_editor.h"
@@ -69,6 +70,8 @@ class Session {
   void report(const std::string& message);
 
   int status() const { return failed_ ? 1 : 0; }
+  // The failure of the last call into the add-in that failed, as it returned it.
+  const std::optional<Error>& lastFailure() const { return lastFailure_; }
 
  private:
   bool intoTheAddin(const std::string& call, const std::function<void()>& body);
@@ -86,6 +89,7 @@ class Session {
   bool connected_ = false;
   bool shutDown_ = false;
   bool failed_ = false;
+  std::optional<Error> lastFailure_;
 };
 
 // The bytes of a file that must be readable: HostError naming it otherwise, and "not a

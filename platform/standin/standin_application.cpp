@@ -73,10 +73,22 @@ void StandinApplication::fireBeforeBuildStart() {
   for (auto* sink : std::vector<IApplicationEvents*>(sinks_)) sink->BeforeBuildStart();
 }
 
+namespace {
+
+MessageBoxWatcher& messageBoxWatcher() {
+  static MessageBoxWatcher watcher;
+  return watcher;
+}
+
+}  // namespace
+
 void printMessageBox(std::ostream& screen, const String& text, const String& title, bool criticalStop) {
   screen << (criticalStop ? "Message box (critical stop): " : "Message box: ") << toUtf8(title) << '\n'
          << toUtf8(replaceAll(text, kCrLf, u"\n")) << "\n[OK]\n"
          << std::flush;
+  if (messageBoxWatcher()) messageBoxWatcher()(text, title, criticalStop);
 }
+
+void setMessageBoxWatcher(MessageBoxWatcher watcher) { messageBoxWatcher() = std::move(watcher); }
 
 }  // namespace scrivlet::standin
