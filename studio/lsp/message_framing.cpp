@@ -27,6 +27,13 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// A header field's name: a token of letters, digits and the punctuation HTTP allows.
+bool isFieldName(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+  });
+}
+
 std::optional<std::size_t> decimal(std::string_view text) {
   std::size_t value = 0;
   const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -53,6 +60,11 @@ bool readBytes(std::streambuf& in, std::size_t size, char* into) {
 Frame FrameReader::refuse(std::string reason) { return {Frame::Kind::Refused, std::move(reason)}; }
 
 FrameReader::Line FrameReader::readHeaderLine(std::string& line) {
+  if (pending_) {
+    line = std::move(*pending_);
+    pending_.reset();
+    return Line::Read;
+  }
   if (resynchronise_) {
     resynchronise_ = false;
     if (!skipToNextHeader()) return Line::End;
@@ -98,11 +110,21 @@ Frame FrameReader::next() {
     }
     started = true;
     const auto colon = line.find(':');
-    if (colon == std::string::npos) {
-      resynchronise_ = true;
-      return refuse("a header line without a colon");
+    const auto name = trimmed(std::string_view(line).substr(0, colon));
+    if (colon == std::string::npos || !isFieldName(name)) {
+      // What is left of a body that was longer than its Content-Length said may run into
+      // the next message's header on this line: the next message starts there.
+      std::string folded(line.size(), ' ');
+      std::transform(line.begin(), line.end(), folded.begin(), lower);
+      const auto header = folded.find(kHeaderStart);
+      if (header != std::string::npos) {
+        pending_ = line.substr(header);
+      } else {
+        resynchronise_ = true;
+      }
+      return refuse("a header line that is no header field");
     }
-    if (!sameName(trimmed(std::string_view(line).substr(0, colon)), kContentLength)) continue;
+    if (!sameName(name, kContentLength)) continue;
     const auto value = trimmed(std::string_view(line).substr(colon + 1));
     length = decimal(value);
     if (!length) problem = "Content-Length is not a byte count: '" + std::string(value) + "'";

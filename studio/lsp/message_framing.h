@@ -7,12 +7,14 @@
 //
 // A frame that cannot be read is refused with the reason, and reading goes on with the
 // next message: a header without a usable Content-Length, a header line longer than
-// kMaxHeaderLine, a body larger than kMaxBody (skipped as it arrives, never held). After a
-// broken header the reader looks for the next "Content-Length:" and starts there.
+// kMaxHeaderLine, a line that is no header field, a body larger than kMaxBody (skipped as
+// it arrives, never held). After a broken header the reader looks for the next
+// "Content-Length:" and starts there.
 //   FrameReader reader(*std::cin.rdbuf());
 //   for (auto frame = reader.next(); frame.kind != Frame::Kind::End; frame = reader.next()) ...
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -47,6 +49,7 @@ class FrameReader {
   std::streambuf& in_;
   std::size_t maxBody_;
   bool resynchronise_ = false;
+  std::optional<std::string> pending_;  // a header line found inside a line that was none
 };
 
 // One message, framed, written at once and flushed.
