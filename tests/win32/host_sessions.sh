@@ -261,6 +261,21 @@ $sample" ] || fail "the sample is not documented as expected"
     grep -qF 'Parameter: nF - N.A. ' "$work/wine/doc.cpp" || fail "the link's target was not documented"
     ;;
 
+  lsp-session)
+    # One recorded editor session with the language server (lsp_session.py): two code
+    # actions picked, tags typed, bad messages among them. Every message of the server, the
+    # Output window on standard error, the trace file and the tag file alike in both hosts.
+    fresh
+    session_py="$(dirname "$0")/lsp_session.py"
+    python3 "$session_py" record "$EXAMPLES/clamp.cpp" >"$work/session.lsp"
+    session_input=$work/session.lsp session lsp
+    both_alike
+    status_is 0
+    python3 "$session_py" check "$EXAMPLES/clamp.cpp" <"$work/linux.out" || fail "the server's answers"
+    trace_has "Method: Tag::GetAsXML     Message: Starting Data: Param @param"
+    grep -qF 'Val="@return"' "$(tag_file "$work/linux/c")" || fail "the tags were not saved"
+    ;;
+
   *)
     fail "no case $1"
     ;;
