@@ -7,16 +7,7 @@
 #   neovim_lsp.sh STUDIO DRIVER EXAMPLES NVIM
 set -euo pipefail
 studio=$1 driver=$2 examples=$3 nvim=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -f "$work/report" ]; then cat "$work/report" >&2; fi
-  if [ -f "$work/nvim.out" ]; then cat "$work/nvim.out" >&2; fi
-  exit 1
-}
-reported() { grep -qxF -- "$1" "$work/report" || fail "Neovim's report lacks: $1"; }
+. "$(dirname "$0")/editor_support.sh"
 
 header=$(ls /usr/include/c++/*/bits/stl_algobase.h | head -1)
 line_b=$(grep -n 'max(const _Tp& __a, const _Tp& __b)$' "$header" | head -1 | cut -d: -f1)
@@ -36,12 +27,11 @@ ed=$work/editor
 status=0
 STUDIO=$studio DRIVE_C=$ed/c FILE_A=$ed/clamp.cpp LINE_A=6 FILE_B=$ed/algobase.h LINE_B=$line_b \
   REPORT=$work/report timeout 120 "$nvim" --headless -u NONE -i NONE -n --cmd 'set noswapfile' \
-  -c "luafile $driver" </dev/null >"$work/nvim.out" 2>&1 || status=$?
+  -c "luafile $driver" </dev/null >"$work/editor.out" 2>&1 || status=$?
 [ "$status" = 0 ] || fail "Neovim ended with status $status"
 
 cmp "$ref/clamp.cpp" "$ed/clamp.cpp" || fail "clamp.cpp differs from what studio document gives"
 cmp "$ref/algobase.h" "$ed/algobase.h" || fail "algobase.h differs from what studio document gives"
-tags='Program Files/Microsoft Visual Studio/Common/MSDev98/Bin/ScrivletINI.xml'
 cmp "$ref/c/$tags" "$ed/c/$tags" || fail "the tag files differ"
 
 grep -qxF 'Parameter: nHigh - N.A. ' "$ed/clamp.cpp" || fail "no header for clamp"
