@@ -40,7 +40,8 @@ const char kUri[] = "file:///bench/big.cpp";
 std::string bigDocument() {
   std::string text = "class Big {\n public:\n";
   for (int line = 3; line < kLines; ++line) {
-    text += line == kMethodLine ? "  bool func(int nF, int nS);\n" : "  int member" + std::to_string(line) + ";\n";
+    text += line == kMethodLine ? "  bool func(int nF, int nS);\n"
+                                : "  int member" + std::to_string(line) + ";\n";
   }
   return text + "};\n";
 }
@@ -55,12 +56,15 @@ std::string frame(const lsp::Json& message) {
 class EditorMessages : public std::streambuf {
  public:
   EditorMessages(benchmark::State& state, std::string text) : state_(state) {
-    const lsp::Json opened = {{"uri", kUri}, {"languageId", "cpp"}, {"version", 1}, {"text", std::move(text)}};
-    batch_ = frame({{"jsonrpc", "2.0"},
-                    {"id", "init"},
-                    {"method", "initialize"},
-                    {"params", {{"capabilities", lsp::Json::object()}}}}) +
-             frame({{"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"}, {"params", {{"textDocument", opened}}}});
+    const lsp::Json opened = {
+        {"uri", kUri}, {"languageId", "cpp"}, {"version", 1}, {"text", std::move(text)}};
+    batch_ =
+        frame({{"jsonrpc", "2.0"},
+               {"id", "init"},
+               {"method", "initialize"},
+               {"params", {{"capabilities", lsp::Json::object()}}}}) +
+        frame(
+            {{"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"}, {"params", {{"textDocument", opened}}}});
   }
 
  protected:
@@ -78,10 +82,16 @@ class EditorMessages : public std::streambuf {
   std::string roundTrip() {
     const lsp::Json at = {{"line", kMethodLine - 1}, {"character", 0}};
     ++editId_;
-    return frame({{"jsonrpc", "2.0"}, {"id", "list"}, {"method", "textDocument/codeAction"},
-                  {"params", {{"textDocument", {{"uri", kUri}}}, {"range", {{"start", at}, {"end", at}}},
-                              {"context", {{"diagnostics", lsp::Json::array()}}}}}}) +
-           frame({{"jsonrpc", "2.0"}, {"id", "pick"}, {"method", "workspace/executeCommand"},
+    return frame({{"jsonrpc", "2.0"},
+                  {"id", "list"},
+                  {"method", "textDocument/codeAction"},
+                  {"params",
+                   {{"textDocument", {{"uri", kUri}}},
+                    {"range", {{"start", at}, {"end", at}}},
+                    {"context", {{"diagnostics", lsp::Json::array()}}}}}}) +
+           frame({{"jsonrpc", "2.0"},
+                  {"id", "pick"},
+                  {"method", "workspace/executeCommand"},
                   {"params", {{"command", "scrivlet.document"}, {"arguments", {kUri, kMethodLine - 1}}}}}) +
            frame({{"jsonrpc", "2.0"}, {"id", editId_}, {"result", {{"applied", true}}}});
   }
@@ -154,7 +164,8 @@ void BM_LspCodeActionRoundTrip(benchmark::State& state) {
   lsp::LanguageServer server(session, editor, out, true);
   if (server.serve() != 0) state.SkipWithError("the server did not end as after shutdown and exit");
   state.counters["lines"] = kLines;
-  state.counters["bytes_out_per_trip"] = static_cast<double>(written.bytes) / static_cast<double>(state.iterations());
+  state.counters["bytes_out_per_trip"] =
+      static_cast<double>(written.bytes) / static_cast<double>(state.iterations());
 }
 
 void BM_StudioDocumentSameFile(benchmark::State& state) {
@@ -166,8 +177,8 @@ void BM_StudioDocumentSameFile(benchmark::State& state) {
   for (auto _ : state) {
     studio::DirectBinding binding;
     studio::Session session(platform.options(), binding, screen());
-    const auto run = studio::prepareDocument(platform.options(),
-                                             {file.string(), "--line", std::to_string(kMethodLine), "--stdout"});
+    const auto run = studio::prepareDocument(
+        platform.options(), {file.string(), "--line", std::to_string(kMethodLine), "--stdout"});
     if (run(session, out) != 0) state.SkipWithError("studio document failed");
   }
   state.counters["lines"] = kLines;

@@ -80,9 +80,12 @@ Json jsonOf(Position position) { return {{"line", position.line}, {"character", 
 // The encoding the client offers that suits a UTF-8 buffer best; UTF-16 when it offers none.
 PositionEncoding chooseEncoding(const Json& params, const char*& name) {
   name = "utf-16";
-  const auto capabilities = params.is_object() ? params.value("capabilities", Json::object()) : Json::object();
-  const auto general = capabilities.is_object() ? capabilities.value("general", Json::object()) : Json::object();
-  const auto offered = general.is_object() ? general.value("positionEncodings", Json::array()) : Json::array();
+  const auto capabilities =
+      params.is_object() ? params.value("capabilities", Json::object()) : Json::object();
+  const auto general =
+      capabilities.is_object() ? capabilities.value("general", Json::object()) : Json::object();
+  const auto offered =
+      general.is_object() ? general.value("positionEncodings", Json::array()) : Json::array();
   if (!offered.is_array()) return PositionEncoding::Utf16;
   const auto offers = [&offered](const char* encoding) {
     for (const auto& item : offered) {
@@ -118,7 +121,9 @@ bool kindWanted(const Json& params) {
 // While it lives, the host's message boxes go to `show` as well.
 class MessageBoxesShown {
  public:
-  explicit MessageBoxesShown(standin::MessageBoxWatcher show) { standin::setMessageBoxWatcher(std::move(show)); }
+  explicit MessageBoxesShown(standin::MessageBoxWatcher show) {
+    standin::setMessageBoxWatcher(std::move(show));
+  }
   ~MessageBoxesShown() { standin::setMessageBoxWatcher({}); }
   MessageBoxesShown(const MessageBoxesShown&) = delete;
   MessageBoxesShown& operator=(const MessageBoxesShown&) = delete;
@@ -153,7 +158,8 @@ void LanguageServer::handle(const std::string& body) {
   try {
     message = parseBounded(body);
   } catch (const TooDeep&) {
-    return sendError(nullptr, kInvalidRequest, "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    return sendError(nullptr, kInvalidRequest,
+                     "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels");
   } catch (const Json::parse_error& error) {
     return sendError(nullptr, kParseError, error.what());
   }
@@ -251,12 +257,13 @@ Json LanguageServer::initialize(const Json& params) {
   connected_ = true;
   state_ = State::Running;
   if (!connected) showFailure("OnConnection");
-  return {{"capabilities",
-           {{"positionEncoding", encodingName},
-            {"textDocumentSync", {{"openClose", true}, {"change", kSyncIncremental}}},
-            {"codeActionProvider", {{"codeActionKinds", {kActionKind}}}},
-            {"executeCommandProvider", {{"commands", {kDocumentCommand, kCustomizeCommand, kPreviewCommand}}}}}},
-          {"serverInfo", {{"name", "studio"}, {"version", SCRIVLET_VERSION_TEXT}}}};
+  return {
+      {"capabilities",
+       {{"positionEncoding", encodingName},
+        {"textDocumentSync", {{"openClose", true}, {"change", kSyncIncremental}}},
+        {"codeActionProvider", {{"codeActionKinds", {kActionKind}}}},
+        {"executeCommandProvider", {{"commands", {kDocumentCommand, kCustomizeCommand, kPreviewCommand}}}}}},
+      {"serverInfo", {{"name", "studio"}, {"version", SCRIVLET_VERSION_TEXT}}}};
 }
 
 const std::string& LanguageServer::openDocument(const std::string& uri) const {
@@ -269,7 +276,8 @@ std::int64_t LanguageServer::lineOf(const std::string& text, const Json& line) c
   const auto number = integerOf(line, "line");
   const auto lines = lineCountOf(text);
   if (number < 0 || static_cast<std::size_t>(number) >= lines) {
-    throw invalidParams("line " + std::to_string(number) + " is not within 0 to " + std::to_string(lines - 1));
+    throw invalidParams("line " + std::to_string(number) + " is not within 0 to " +
+                        std::to_string(lines - 1));
   }
   return number;
 }
@@ -278,9 +286,10 @@ Json LanguageServer::codeAction(const Json& params) {
   const auto& uri = textOf(member(member(params, "textDocument"), "uri"), "uri");
   const auto line = lineOf(openDocument(uri), member(member(member(params, "range"), "start"), "line"));
   if (!kindWanted(params)) return Json::array();
-  return Json::array({{{"title", kActionTitle},
-                       {"kind", kActionKind},
-                       {"command", {{"title", kActionTitle}, {"command", kDocumentCommand}, {"arguments", {uri, line}}}}}});
+  return Json::array(
+      {{{"title", kActionTitle},
+        {"kind", kActionKind},
+        {"command", {{"title", kActionTitle}, {"command", kDocumentCommand}, {"arguments", {uri, line}}}}}});
 }
 
 Json LanguageServer::executeCommand(const Json& params) {
@@ -333,11 +342,10 @@ Json LanguageServer::documentMethod(const Json& arguments) {
          {{"label", kActionTitle},
           {"edit",
            {{"changes",
-             {{uri,
-               Json::array({{{"range",
-                              {{"start", jsonOf(positionOf(before, edit.from, encoding_))},
-                               {"end", jsonOf(positionOf(before, edit.to, encoding_))}}},
-                             {"newText", edit.text}}})}}}}}}}});
+             {{uri, Json::array({{{"range",
+                                   {{"start", jsonOf(positionOf(before, edit.from, encoding_))},
+                                    {"end", jsonOf(positionOf(before, edit.to, encoding_))}}},
+                                  {"newText", edit.text}}})}}}}}}}});
   return nullptr;
 }
 
@@ -354,10 +362,9 @@ Json LanguageServer::customize(const Json& arguments, bool typed) {
     throw invalidParams(std::string(kPreviewCommand) + " takes no arguments");
   }
   std::ostringstream preview;
-  const auto outcome = customizeTags(session_, std::move(settings),
-                                     typed ? standin::DialogAction::Kind::ClickOK
-                                           : standin::DialogAction::Kind::ClickCancel,
-                                     preview);
+  const auto outcome = customizeTags(
+      session_, std::move(settings),
+      typed ? standin::DialogAction::Kind::ClickOK : standin::DialogAction::Kind::ClickCancel, preview);
   if (!outcome.ran) throw addinFailure("command CustomizeDoc");
   if (outcome.problem) throw RpcError{kRequestFailed, *outcome.problem};
   return preview.str();
@@ -397,8 +404,8 @@ RpcError LanguageServer::addinFailure(const std::string& call) const {
   const auto& failure = session_.lastFailure();
   if (!failure) return {kRequestFailed, call + " failed"};
   return {kRequestFailed,
-          call + " failed: error " + std::to_string(failure->number()) + " from " + toUtf8(failure->source()) +
-              ": " + toUtf8(failure->description()),
+          call + " failed: error " + std::to_string(failure->number()) + " from " +
+              toUtf8(failure->source()) + ": " + toUtf8(failure->description()),
           {{"number", failure->number()},
            {"source", toUtf8(failure->source())},
            {"description", toUtf8(failure->description())}}};

@@ -25,12 +25,11 @@
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
 #include <streambuf>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "studio/lsp/message_framing.h"
 #include "studio/lsp/text_positions.h"

@@ -14,7 +14,7 @@ namespace scrivlet::studio::lsp {
 struct TypedEdit {
   std::size_t from = 0;  // byte offsets in the text before: what the edit replaces
   std::size_t to = 0;
-  std::string text;      // what replaces it
+  std::string text;  // what replaces it
 };
 
 TypedEdit typedEdit(std::string_view before, std::string_view after);

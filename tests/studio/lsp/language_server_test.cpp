@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,17 +31,21 @@ const char kUri[] = "file:///work/a.cpp";
 const std::string kDocument = std::string("int a;\n") + kSpecLine + "\n";
 
 Json codeActionParams(const std::string& uri, const Json& line) {
-  return {{"textDocument", {{"uri", uri}}},
-          {"range", {{"start", {{"line", line}, {"character", 0}}}, {"end", {{"line", line}, {"character", 0}}}}},
-          {"context", {{"diagnostics", Json::array()}}}};
+  return {
+      {"textDocument", {{"uri", uri}}},
+      {"range", {{"start", {{"line", line}, {"character", 0}}}, {"end", {{"line", line}, {"character", 0}}}}},
+      {"context", {{"diagnostics", Json::array()}}}};
 }
 Json command(const std::string& name, const Json& arguments) {
   return {{"command", name}, {"arguments", arguments}};
 }
-std::string initialize(const Json& id = 1) { return request(id, "initialize", {{"capabilities", Json::object()}}); }
+std::string initialize(const Json& id = 1) {
+  return request(id, "initialize", {{"capabilities", Json::object()}});
+}
 std::string openDocument(const std::string& uri = kUri, const std::string& text = kDocument) {
-  return notification("textDocument/didOpen",
-                      {{"textDocument", {{"uri", uri}, {"languageId", "cpp"}, {"version", 1}, {"text", text}}}});
+  return notification(
+      "textDocument/didOpen",
+      {{"textDocument", {{"uri", uri}, {"languageId", "cpp"}, {"version", 1}, {"text", text}}}});
 }
 
 class LanguageServerTest : public StudioTest {
@@ -94,48 +97,72 @@ TEST_F(LanguageServerTest, AnswersEveryBadInputAndGoesOn) {
   const std::vector<Row> rows = {
       {"malformed JSON", frame("{\"jsonrpc\":\"2.0\",\"id\":3,"), {{nullptr, -32700}}},
       {"JSON that is not an object", frame("[1,2]"), {{nullptr, -32600}}},
-      {"no jsonrpc member (the shutdown is not done)", frame("{\"id\":4,\"method\":\"shutdown\"}"), {{nullptr, -32600}}},
-      {"an id that is an object", frame("{\"jsonrpc\":\"2.0\",\"id\":{},\"method\":\"shutdown\"}"), {{nullptr, -32600}}},
+      {"no jsonrpc member (the shutdown is not done)",
+       frame("{\"id\":4,\"method\":\"shutdown\"}"),
+       {{nullptr, -32600}}},
+      {"an id that is an object",
+       frame("{\"jsonrpc\":\"2.0\",\"id\":{},\"method\":\"shutdown\"}"),
+       {{nullptr, -32600}}},
       {"an unknown request", request(5, "textDocument/hover", codeActionParams(kUri, 1)), {{5, -32601}}},
       {"an unknown notification", notification("$/unknown", Json::object()), {}},
       {"a cancellation", notification("$/cancelRequest", {{"id", 5}}), {}},
       {"a second initialize", initialize(6), {{6, -32600}}},
-      {"a document that is not open", request(7, "textDocument/codeAction", codeActionParams("file:///b.cpp", 1)),
+      {"a document that is not open",
+       request(7, "textDocument/codeAction", codeActionParams("file:///b.cpp", 1)),
        {{7, -32602}}},
       {"a document opened before initialize (dropped)",
-       request(8, "textDocument/codeAction", codeActionParams("file:///early.cpp", 0)), {{8, -32602}}},
-      {"a line after the last", request(9, "textDocument/codeAction", codeActionParams(kUri, 3)), {{9, -32602}}},
+       request(8, "textDocument/codeAction", codeActionParams("file:///early.cpp", 0)),
+       {{8, -32602}}},
+      {"a line after the last",
+       request(9, "textDocument/codeAction", codeActionParams(kUri, 3)),
+       {{9, -32602}}},
       {"a negative line", request(10, "textDocument/codeAction", codeActionParams(kUri, -1)), {{10, -32602}}},
-      {"a line that is a string", request(11, "textDocument/codeAction", codeActionParams(kUri, "1")), {{11, -32602}}},
-      {"a command of no name", request(12, "workspace/executeCommand", command("scrivlet.nothing", Json::array())),
+      {"a line that is a string",
+       request(11, "textDocument/codeAction", codeActionParams(kUri, "1")),
+       {{11, -32602}}},
+      {"a command of no name",
+       request(12, "workspace/executeCommand", command("scrivlet.nothing", Json::array())),
        {{12, -32602}}},
       {"a document command without its line",
-       request(13, "workspace/executeCommand", command("scrivlet.document", {kUri})), {{13, -32602}}},
+       request(13, "workspace/executeCommand", command("scrivlet.document", {kUri})),
+       {{13, -32602}}},
       {"a tag value that is no text",
-       request(14, "workspace/executeCommand", command("scrivlet.customize", {{{"Param", 1}}})), {{14, -32602}}},
+       request(14, "workspace/executeCommand", command("scrivlet.customize", {{{"Param", 1}}})),
+       {{14, -32602}}},
       {"nesting 1,000 deep",
-       frame("{\"jsonrpc\":\"2.0\",\"id\":15,\"method\":\"x\",\"params\":" + nested(1000) + "}"), {{nullptr, -32600}}},
-      {"nesting 60 deep", frame("{\"jsonrpc\":\"2.0\",\"id\":16,\"method\":\"x\",\"params\":" + nested(60) + "}"),
+       frame("{\"jsonrpc\":\"2.0\",\"id\":15,\"method\":\"x\",\"params\":" + nested(1000) + "}"),
+       {{nullptr, -32600}}},
+      {"nesting 60 deep",
+       frame("{\"jsonrpc\":\"2.0\",\"id\":16,\"method\":\"x\",\"params\":" + nested(60) + "}"),
        {{16, -32601}}},
-      {"a text that is not UTF-8", frame("{\"jsonrpc\":\"2.0\",\"id\":17,\"method\":\"x\xFF\"}"), {{nullptr, -32700}}},
-      {"no Content-Length", "Content-Type: x\r\n\r\n{\"jsonrpc\":\"2.0\",\"id\":18,\"method\":\"shutdown\"}",
+      {"a text that is not UTF-8",
+       frame("{\"jsonrpc\":\"2.0\",\"id\":17,\"method\":\"x\xFF\"}"),
+       {{nullptr, -32700}}},
+      {"no Content-Length",
+       "Content-Type: x\r\n\r\n{\"jsonrpc\":\"2.0\",\"id\":18,\"method\":\"shutdown\"}",
        {{nullptr, -32600}}},
       {"a Content-Length that is no number", "Content-Length: many\r\n\r\n{}", {{nullptr, -32600}}},
       {"a Content-Length too short",
        "Content-Length: 5\r\n\r\n{\"jsonrpc\":\"2.0\",\"id\":19,\"method\":\"shutdown\"}",
        {{nullptr, -32700}, {nullptr, -32600}}},
-      {"a header line of 5,000 bytes", "X-Padding: " + std::string(5000, 'x') + "\r\n\r\n", {{nullptr, -32600}}},
+      {"a header line of 5,000 bytes",
+       "X-Padding: " + std::string(5000, 'x') + "\r\n\r\n",
+       {{nullptr, -32600}}},
       {"a message larger than 64 MiB", bigHeader + std::string((64u << 20) + 1, ' '), {{nullptr, -32600}}},
-      {"a response to no request of the server's", frame("{\"jsonrpc\":\"2.0\",\"id\":99,\"result\":null}"), {}},
+      {"a response to no request of the server's",
+       frame("{\"jsonrpc\":\"2.0\",\"id\":99,\"result\":null}"),
+       {}},
   };
 
   std::string input = request("early", "textDocument/codeAction", codeActionParams(kUri, 1)) +
                       openDocument("file:///early.cpp", "x\n") + initialize() +
                       notification("initialized", Json::object()) + openDocument();
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    input += rows[i].input + request("after " + std::to_string(i), "textDocument/codeAction", codeActionParams(kUri, 1));
+    input += rows[i].input +
+             request("after " + std::to_string(i), "textDocument/codeAction", codeActionParams(kUri, 1));
   }
-  input += request("down", "shutdown") + request("late", "textDocument/codeAction", codeActionParams(kUri, 1)) +
+  input += request("down", "shutdown") +
+           request("late", "textDocument/codeAction", codeActionParams(kUri, 1)) +
            notification("exit", nullptr);
   const auto messages = answers(serve(input));
   ASSERT_FALSE(run.timedOut);
@@ -173,22 +200,22 @@ TEST_F(LanguageServerTest, AnswersEveryBadInputAndGoesOn) {
 // document as the IDE holds it is what `studio document` writes.
 TEST_F(LanguageServerTest, DocumentsTheMethodAsStudioDocumentDoes) {
   const std::string text = "int a;\r\n\tbool func(int nF, int nS);\r\n}";
-  const auto messages = answers(
-      serve(initialize() + openDocument(kUri, text) +
-            request(2, "workspace/executeCommand", command("scrivlet.document", {kUri, 1})) + request(3, "shutdown") +
-            notification("exit", nullptr)));
+  const auto messages =
+      answers(serve(initialize() + openDocument(kUri, text) +
+                    request(2, "workspace/executeCommand", command("scrivlet.document", {kUri, 1})) +
+                    request(3, "shutdown") + notification("exit", nullptr)));
   EXPECT_EQ(run.status, 0) << run.err;
   ASSERT_EQ(messages.size(), 4u);
   const auto& edit = messages[1];
   EXPECT_EQ(edit["method"], "workspace/applyEdit");
   const auto& change = edit["params"]["edit"]["changes"][kUri][0];
-  EXPECT_EQ(change["range"], Json::parse(R"({"start":{"line":1,"character":0},"end":{"line":1,"character":0}})"));
+  EXPECT_EQ(change["range"],
+            Json::parse(R"({"start":{"line":1,"character":0},"end":{"line":1,"character":0}})"));
   std::string documented = text;
   documented.insert(8, change["newText"].get<std::string>());
   const auto file = write("a.cpp", text);
-  const auto reference =
-      runStudio({"--drive-c", (folder.path() / "reference").string(), "-q", "document", file.string(), "--line", "2",
-                 "--stdout"});
+  const auto reference = runStudio({"--drive-c", (folder.path() / "reference").string(), "-q", "document",
+                                    file.string(), "--line", "2", "--stdout"});
   EXPECT_EQ(reference.out, documented);
   EXPECT_EQ(messages[2], Json::parse(R"({"jsonrpc":"2.0","id":2,"result":null})"));
 }
@@ -201,10 +228,10 @@ TEST_F(LanguageServerTest, FollowsIncrementalChanges) {
       {"contentChanges",
        {{{"range", {{"start", {{"line", 0}, {"character", 5}}}, {"end", {{"line", 1}, {"character", 3}}}}},
          {"text", std::string("\n") + kSpecLine + "\n"}}}}};
-  const auto messages = answers(
-      serve(initialize() + openDocument(kUri, text) + notification("textDocument/didChange", change) +
-            request(2, "workspace/executeCommand", command("scrivlet.document", {kUri, 1})) + request(3, "shutdown") +
-            notification("exit", nullptr)));
+  const auto messages =
+      answers(serve(initialize() + openDocument(kUri, text) + notification("textDocument/didChange", change) +
+                    request(2, "workspace/executeCommand", command("scrivlet.document", {kUri, 1})) +
+                    request(3, "shutdown") + notification("exit", nullptr)));
   ASSERT_EQ(messages.size(), 4u);
   const auto& typed = messages[1]["params"]["edit"]["changes"][kUri][0];
   EXPECT_EQ(typed["range"]["start"]["line"], 1);
@@ -216,30 +243,31 @@ TEST_F(LanguageServerTest, FollowsIncrementalChanges) {
 // text, and why nothing was typed.
 TEST_F(LanguageServerTest, ShowsTheAddinsMessagesAndFailures) {
   std::filesystem::create_directories(driveC() / "AddInLog.txt");  // the trace cannot be written
-  const auto failing = answers(
-      serve(initialize() + openDocument() +
-            request(2, "workspace/executeCommand", command("scrivlet.document", {kUri, 1})) + request(3, "shutdown") +
-            notification("exit", nullptr)));
+  const auto failing =
+      answers(serve(initialize() + openDocument() +
+                    request(2, "workspace/executeCommand", command("scrivlet.document", {kUri, 1})) +
+                    request(3, "shutdown") + notification("exit", nullptr)));
   ASSERT_EQ(failing.size(), 4u);
   EXPECT_EQ(failing[0]["method"], "window/showMessage");
-  EXPECT_EQ(failing[0]["params"]["message"].get<std::string>().rfind("Scrivlet: ", 0), 0u) << failing[0].dump();
+  EXPECT_EQ(failing[0]["params"]["message"].get<std::string>().rfind("Scrivlet: ", 0), 0u)
+      << failing[0].dump();
   EXPECT_EQ(failing[2]["id"], 2);
   EXPECT_EQ(failing[2]["error"], Json::parse(R"({"code":-32803,
       "message":"command Scrivlet failed: error 70 from Scrivlet: Permission denied",
       "data":{"number":70,"source":"Scrivlet","description":"Permission denied"}})"));
 
   std::filesystem::remove(driveC() / "AddInLog.txt");
-  const auto untyped = answers(
-      serve(initialize() + openDocument(kUri, "int a;\n") +
-            request(2, "workspace/executeCommand", command("scrivlet.document", {kUri, 0})) + request(3, "shutdown") +
-            notification("exit", nullptr)));
+  const auto untyped =
+      answers(serve(initialize() + openDocument(kUri, "int a;\n") +
+                    request(2, "workspace/executeCommand", command("scrivlet.document", {kUri, 0})) +
+                    request(3, "shutdown") + notification("exit", nullptr)));
   ASSERT_EQ(untyped.size(), 4u);
   EXPECT_EQ(untyped[1], Json::parse(R"({"jsonrpc":"2.0","method":"window/showMessage","params":{"type":2,
       "message":"no header typed at line 1: String is not a method, ignore request"}})"));
   EXPECT_EQ(untyped[2]["result"], nullptr);
 
-  const auto refused = answers(serve(initialize() + request(3, "shutdown") + notification("exit", nullptr),
-                                     {"--cookie", "40000"}));
+  const auto refused = answers(
+      serve(initialize() + request(3, "shutdown") + notification("exit", nullptr), {"--cookie", "40000"}));
   ASSERT_EQ(refused.size(), 3u);
   EXPECT_EQ(refused[0]["params"]["message"], "OnConnection failed: error 6 from Scrivlet: Overflow");
   EXPECT_EQ(refused[0]["params"]["type"], 1);
@@ -268,7 +296,8 @@ TEST_F(LanguageServerTest, KeepsTheTagsTypedWhateverTheEditorsEnd) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[1]["result"], typed);
 
-  messages = answers(serve(initialize() + customize("") + request(4, "shutdown") + notification("exit", nullptr)));
+  messages =
+      answers(serve(initialize() + customize("") + request(4, "shutdown") + notification("exit", nullptr)));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(readBytes(tagFile).find("@p"), std::string::npos) << readBytes(tagFile);
 }

@@ -10,7 +10,9 @@ namespace {
 using E = PositionEncoding;
 
 // "a", e-acute (2 bytes), a grinning face (4 bytes, a surrogate pair in UTF-16), "b".
-const std::string kText = "a\xC3\xA9\xF0\x9F\x98\x80" "b\r\nx\n";
+const std::string kText =
+    "a\xC3\xA9\xF0\x9F\x98\x80"
+    "b\r\nx\n";
 
 TEST(TextPositions, CountTheEncodingsUnits) {
   struct Row {
