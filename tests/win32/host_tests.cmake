@@ -45,3 +45,11 @@ foreach(case tag-file-missing tag-file-broken tag-file-duplicate tag-file-huge t
                        FIXTURES_REQUIRED "win32_wine_prefix;win32_host_desktop"
                        RESOURCE_LOCK win32_wine ENVIRONMENT "${host_environment}" TIMEOUT 600)
 endforeach()
+
+# Neovim's own LSP client with `studio lsp` and with `wine studio.exe lsp`: the same files.
+add_test(NAME win32.host_lsp_neovim
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/host_neovim.sh ${PROJECT_SOURCE_DIR}/tests/studio/lsp/neovim_driver.lua
+                 ${SCRIVLET_NVIM})
+set_tests_properties(win32.host_lsp_neovim PROPERTIES
+                     FIXTURES_REQUIRED "win32_wine_prefix;win32_host_desktop"
+                     RESOURCE_LOCK win32_wine ENVIRONMENT "${host_environment}" TIMEOUT 300)
