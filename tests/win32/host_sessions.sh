@@ -274,6 +274,15 @@ $sample" ] || fail "the sample is not documented as expected"
     python3 "$session_py" check "$EXAMPLES/clamp.cpp" <"$work/linux.out" || fail "the server's answers"
     trace_has "Method: Tag::GetAsXML     Message: Starting Data: Param @param"
     grep -qF 'Val="@return"' "$(tag_file "$work/linux/c")" || fail "the tags were not saved"
+    # An IDE folder without a tag file: the add-in's message box reaches the editor.
+    fresh
+    mkdir -p "$work/linux/c/Scrivlet host tests/Bin" "$wine_c/Scrivlet host tests/Bin"
+    python3 "$session_py" record-bare >"$work/session.lsp"
+    session_input=$work/session.lsp session lsp
+    both_alike
+    status_is 0
+    grep -qF '"method":"window/showMessage","params":{"type":3,"message":"Scrivlet: ' "$work/linux.out" ||
+      fail "no message box shown"
     ;;
 
   *)

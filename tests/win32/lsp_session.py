@@ -5,6 +5,7 @@ it then makes to the buffer), with a few bad messages among them. And the checks
 the server answered, so that two hosts that are wrong alike do not pass.
   lsp_session.py record CLAMP_CPP > session.lsp
   lsp_session.py check CLAMP_CPP < server.out
+  lsp_session.py record-bare > session.lsp      (initialize, shutdown, exit)
 """
 import json
 import sys
@@ -101,6 +102,10 @@ def check(clamp, out):
 
 
 if __name__ == "__main__":
+    if sys.argv[1] == "record-bare":
+        sys.stdout.buffer.write(request(1, "initialize", {"capabilities": {}}) + request(2, "shutdown") +
+                                notification("exit"))
+        sys.exit(0)
     mode, clamp_path = sys.argv[1:3]
     clamp = open(clamp_path, encoding="utf-8", newline="").read()
     if mode == "record":
