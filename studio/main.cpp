@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
   using namespace scrivlet;
   // A file-size limit then fails a write with "File too large" instead of ending the process.
   ::signal(SIGXFSZ, SIG_IGN);
+  // A language client that has gone away fails the write instead of ending the process.
+  ::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   studio::TerminalPerson person(std::cerr);
   studio::setDialogDriver(person.dialogDriver());

@@ -74,6 +74,7 @@ bool Session::intoTheAddin(const std::string& call, const std::function<void()>&
     report(where_ + call + " failed: error " + std::to_string(error.number()) + " from " +
            toUtf8(error.source()) + ": " + toUtf8(error.description()));
     failed_ = true;
+    lastFailure_ = error;
     return false;
   }
 }

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/error.h"
 #include "platform/files/file_lock.h"
 #include "platform/standin/drive_c.h"
 #include "platform/standin/standin_application.h"
@@ -72,6 +73,8 @@ class Session {
   void report(const std::string& message);
 
   int status() const { return failed_ ? 1 : 0; }
+  // The failure of the last call into the add-in that failed, as it returned it.
+  const std::optional<Error>& lastFailure() const { return lastFailure_; }
 
  private:
   bool intoTheAddin(const std::string& call, const std::function<void()>& body);
@@ -89,6 +92,7 @@ class Session {
   bool connected_ = false;
   bool shutDown_ = false;
   bool failed_ = false;
+  std::optional<Error> lastFailure_;
 };
 
 // What a run reads of FILE or standard input at most; more is refused, as no source file

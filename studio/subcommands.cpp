@@ -3,6 +3,7 @@
 #include "scrivlet_version.h"
 #include "studio/customize_command.h"
 #include "studio/document_command.h"
+#include "studio/lsp_command.h"
 #include "studio/run_command.h"
 
 namespace scrivlet::studio {
@@ -26,6 +27,11 @@ const Subcommand kSubcommands[] = {
      "Carries out the session script SCRIPT, one IDE action a line (connect, open FILE,\n"
      "caret N, command NAME, write [FILE|-], dialog ACTION, shutdown, disconnect, ...).\n",
      prepareRun},
+    {"lsp", "[--stdio]",
+     "Serves the Language Server Protocol on standard input and output: an editor's code\n"
+     "action \"Document method (Scrivlet)\" runs the command Scrivlet on its line, and the\n"
+     "header comes back as an edit. The status is 0 after shutdown and exit, else 1.\n",
+     prepareLsp},
 };
 
 constexpr std::string_view kOptions =

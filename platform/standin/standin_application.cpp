@@ -77,6 +77,15 @@ void StandinApplication::fireBeforeBuildStart() {
   for (auto* sink : std::vector<IApplicationEvents*>(sinks_)) sink->BeforeBuildStart();
 }
 
+namespace {
+
+MessageBoxWatcher& messageBoxWatcher() {
+  static MessageBoxWatcher watcher;
+  return watcher;
+}
+
+}  // namespace
+
 void printMessageBox(std::ostream& screen, const String& text, const String& title, bool criticalStop) {
   screen << (criticalStop ? "Message box (critical stop): " : "Message box: ") << printable(toUtf8(title)) << '\n';
   // The box's own line breaks stay line breaks; anything else that could drive the terminal
@@ -89,6 +98,9 @@ void printMessageBox(std::ostream& screen, const String& text, const String& tit
     start = end + 1;
   }
   screen << "[OK]\n" << std::flush;
+  if (messageBoxWatcher()) messageBoxWatcher()(text, title, criticalStop);
 }
+
+void setMessageBoxWatcher(MessageBoxWatcher watcher) { messageBoxWatcher() = std::move(watcher); }
 
 }  // namespace scrivlet::standin

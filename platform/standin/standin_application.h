@@ -12,6 +12,7 @@
 //   app.commandMethod(u"scrivlet") == u"Scrivlet"; app.commandMethod(u"X") == std::nullopt
 //   app.fireBeforeApplicationShutDown();   // to every advised sink, in advising order
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -88,5 +89,11 @@ class StandinApplication : public IApplication {
 //   [OK]
 // A box with the critical-stop icon says so: "Message box (critical stop): <title>".
 void printMessageBox(std::ostream& screen, const String& text, const String& title, bool criticalStop);
+
+// Told of every message box that printMessageBox prints, after the screen has it: another
+// face of the host (the language server) shows it too. An empty watcher tells no one.
+//   setMessageBoxWatcher([](const String& text, const String& title, bool criticalStop) {...});
+using MessageBoxWatcher = std::function<void(const String& text, const String& title, bool criticalStop)>;
+void setMessageBoxWatcher(MessageBoxWatcher watcher);
 
 }  // namespace scrivlet::standin

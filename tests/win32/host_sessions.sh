@@ -313,6 +313,30 @@ $sample" ] || fail "the sample is not documented as expected"
     err_has "studio: cannot write 'doc.cpp': it has 2 names (hard links), which a new file in its place would part; nothing was written"
     ;;
 
+  lsp-session)
+    # One recorded editor session with the language server (lsp_session.py): two code
+    # actions picked, tags typed, bad messages among them. Every message of the server, the
+    # Output window on standard error, the trace file and the tag file alike in both hosts.
+    fresh
+    session_py="$(dirname "$0")/lsp_session.py"
+    python3 "$session_py" record "$EXAMPLES/clamp.cpp" >"$work/session.lsp"
+    session_input=$work/session.lsp session lsp
+    both_alike
+    status_is 0
+    python3 "$session_py" check "$EXAMPLES/clamp.cpp" <"$work/linux.out" || fail "the server's answers"
+    trace_has "Method: Tag::GetAsXML     Message: Starting Data: Param @param"
+    grep -qF 'Val="@return"' "$(tag_file "$work/linux/c")" || fail "the tags were not saved"
+    # An IDE folder without a tag file: the add-in's message box reaches the editor.
+    fresh
+    mkdir -p "$work/linux/c/Scrivlet host tests/Bin" "$wine_c/Scrivlet host tests/Bin"
+    python3 "$session_py" record-bare >"$work/session.lsp"
+    session_input=$work/session.lsp session lsp
+    both_alike
+    status_is 0
+    grep -qF '"method":"window/showMessage","params":{"type":3,"message":"Scrivlet: ' "$work/linux.out" ||
+      fail "no message box shown"
+    ;;
+
   *)
     fail "no case $1"
     ;;

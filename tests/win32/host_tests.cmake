@@ -32,7 +32,7 @@ set(host_environment ${SCRIVLET_WINE_ENVIRONMENT} STUDIO=$<TARGET_FILE:studio>
 foreach(case connect-first-time connect-cookie-40000 document-example document-sample
              run-reconnect trace-file-unwritable drive-c ide-path customize document-files
              document-nothing-typed document-filter document-refused document-link
-             document-owners document-screen)
+             document-owners document-screen lsp-session)
   add_test(NAME win32.host_${case} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/host_sessions.sh ${case})
   set_tests_properties(win32.host_${case} PROPERTIES
                        FIXTURES_REQUIRED "win32_wine_prefix;win32_host_desktop"
@@ -46,3 +46,11 @@ foreach(case tag-file-missing tag-file-broken tag-file-duplicate tag-file-mistyp
                        FIXTURES_REQUIRED "win32_wine_prefix;win32_host_desktop"
                        RESOURCE_LOCK win32_wine ENVIRONMENT "${host_environment}" TIMEOUT 600)
 endforeach()
+
+# Neovim's own LSP client with `studio lsp` and with `wine studio.exe lsp`: the same files.
+add_test(NAME win32.host_lsp_neovim
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/host_neovim.sh ${PROJECT_SOURCE_DIR}/tests/studio/lsp/neovim_driver.lua
+                 ${SCRIVLET_NVIM})
+set_tests_properties(win32.host_lsp_neovim PROPERTIES
+                     FIXTURES_REQUIRED "win32_wine_prefix;win32_host_desktop"
+                     RESOURCE_LOCK win32_wine ENVIRONMENT "${host_environment}" TIMEOUT 300)

@@ -1,0 +1,452 @@
+#include "studio/lsp/language_server.h"
+
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "core/text.h"
+#include "platform/standin/standin_application.h"
+#include "scrivlet_version.h"
+#include "studio/customize_tags.h"
+#include "studio/host_error.h"
+#include "studio/lsp/typed_edit.h"
+#include "studio/nothing_typed.h"
+
+namespace scrivlet::studio::lsp {
+namespace {
+
+constexpr int kParseError = -32700;
+constexpr int kInvalidRequest = -32600;
+constexpr int kMethodNotFound = -32601;
+constexpr int kInvalidParams = -32602;
+constexpr int kInternalError = -32603;
+constexpr int kServerNotInitialized = -32002;
+constexpr int kRequestFailed = -32803;
+
+constexpr int kMessageError = 1;
+constexpr int kMessageWarning = 2;
+constexpr int kMessageInfo = 3;
+constexpr int kMessageLog = 4;
+
+constexpr int kSyncIncremental = 2;
+
+constexpr const char* kActionTitle = "Document method (Scrivlet)";
+constexpr const char* kActionKind = "refactor.rewrite";
+constexpr const char* kDocumentCommand = "scrivlet.document";
+constexpr const char* kCustomizeCommand = "scrivlet.customize";
+constexpr const char* kPreviewCommand = "scrivlet.preview";
+
+struct TooDeep {};
+
+Json parseBounded(const std::string& body) {
+  return Json::parse(body, [](int depth, Json::parse_event_t event, Json&) {
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+        depth >= kMaxDepth) {
+      throw TooDeep{};
+    }
+    return true;
+  });
+}
+
+RpcError invalidParams(const std::string& what) { return {kInvalidParams, what}; }
+
+const Json& member(const Json& object, const char* name) {
+  if (!object.is_object()) throw invalidParams(std::string("an object with '") + name + "' is missing");
+  const auto found = object.find(name);
+  if (found == object.end()) throw invalidParams(std::string("'") + name + "' is missing");
+  return *found;
+}
+
+const std::string& textOf(const Json& value, const char* what) {
+  if (!value.is_string()) throw invalidParams(std::string(what) + " must be a string");
+  return value.get_ref<const std::string&>();
+}
+
+std::int64_t integerOf(const Json& value, const char* what) {
+  if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX)) {
+    throw invalidParams(std::string(what) + " must be an integer");
+  }
+  return value.get<std::int64_t>();
+}
+
+Position positionFrom(const Json& position) {
+  return {integerOf(member(position, "line"), "line"), integerOf(member(position, "character"), "character")};
+}
+
+Json jsonOf(Position position) { return {{"line", position.line}, {"character", position.character}}; }
+
+// The encoding the client offers that suits a UTF-8 buffer best; UTF-16 when it offers none.
+PositionEncoding chooseEncoding(const Json& params, const char*& name) {
+  name = "utf-16";
+  const auto capabilities =
+      params.is_object() ? params.value("capabilities", Json::object()) : Json::object();
+  const auto general =
+      capabilities.is_object() ? capabilities.value("general", Json::object()) : Json::object();
+  const auto offered =
+      general.is_object() ? general.value("positionEncodings", Json::array()) : Json::array();
+  if (!offered.is_array()) return PositionEncoding::Utf16;
+  const auto offers = [&offered](const char* encoding) {
+    for (const auto& item : offered) {
+      if (item == encoding) return true;
+    }
+    return false;
+  };
+  if (offers("utf-8")) {
+    name = "utf-8";
+    return PositionEncoding::Utf8;
+  }
+  if (offers("utf-32")) {
+    name = "utf-32";
+    return PositionEncoding::Utf32;
+  }
+  return PositionEncoding::Utf16;
+}
+
+// Whether a code action of kind kActionKind passes the client's `only` filter.
+bool kindWanted(const Json& params) {
+  const auto context = params.value("context", Json::object());
+  if (!context.is_object() || !context.contains("only")) return true;
+  const auto& only = context["only"];
+  if (!only.is_array()) throw invalidParams("context.only must be an array");
+  const std::string kind = kActionKind;
+  for (const auto& wanted : only) {
+    const auto& prefix = textOf(wanted, "a code action kind");
+    if (kind == prefix || kind.rfind(prefix + ".", 0) == 0) return true;
+  }
+  return false;
+}
+
+// While it lives, the host's message boxes go to `show` as well.
+class MessageBoxesShown {
+ public:
+  explicit MessageBoxesShown(standin::MessageBoxWatcher show) {
+    standin::setMessageBoxWatcher(std::move(show));
+  }
+  ~MessageBoxesShown() { standin::setMessageBoxWatcher({}); }
+  MessageBoxesShown(const MessageBoxesShown&) = delete;
+  MessageBoxesShown& operator=(const MessageBoxesShown&) = delete;
+};
+
+}  // namespace
+
+LanguageServer::LanguageServer(Session& session, std::streambuf& in, std::ostream& out, bool quiet)
+    : session_(session), reader_(in), out_(out), quiet_(quiet) {}
+
+int LanguageServer::serve() {
+  const MessageBoxesShown shown([this](const String& text, const String& title, bool criticalStop) {
+    showMessage(criticalStop ? kMessageError : kMessageInfo,
+                toUtf8(title) + ": " + toUtf8(replaceAll(text, u"\r\n", u"\n")));
+  });
+  while (state_ != State::Exited) {
+    auto frame = reader_.next();
+    if (frame.kind == Frame::Kind::End) break;
+    if (frame.kind == Frame::Kind::Refused) {
+      sendError(nullptr, kInvalidRequest, frame.text);
+    } else {
+      handle(frame.text);
+    }
+    sendOutputWindow();
+  }
+  end();
+  return shutdownAsked_ ? 0 : 1;
+}
+
+void LanguageServer::handle(const std::string& body) {
+  Json message;
+  try {
+    message = parseBounded(body);
+  } catch (const TooDeep&) {
+    return sendError(nullptr, kInvalidRequest,
+                     "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels");
+  } catch (const Json::parse_error& error) {
+    return sendError(nullptr, kParseError, error.what());
+  }
+  if (!message.is_object() || message.value("jsonrpc", Json()) != "2.0") {
+    return sendError(nullptr, kInvalidRequest, "not a JSON-RPC 2.0 message");
+  }
+  const auto id = message.find("id");
+  if (id != message.end() && !id->is_number_integer() && !id->is_string()) {
+    return sendError(nullptr, kInvalidRequest, "an id must be an integer or a string");
+  }
+  const Json idOrNull = id != message.end() ? *id : Json();
+  const auto method = message.find("method");
+  if (method == message.end()) {
+    if (id != message.end() && (message.contains("result") || message.contains("error"))) {
+      if (!id->is_number_integer() || pendingEdits_.erase(id->get<std::int64_t>()) == 0) return;
+      const auto result = message.value("result", Json::object());
+      if (message.contains("error") || (result.is_object() && !result.value("applied", true))) {
+        showMessage(kMessageWarning, "the editor did not take the header");
+      }
+      return;
+    }
+    return sendError(idOrNull, kInvalidRequest, "neither a request nor a notification");
+  }
+  const auto params = message.value("params", Json());
+  if (!method->is_string() || !(params.is_null() || params.is_object() || params.is_array())) {
+    return sendError(idOrNull, kInvalidRequest, "a method must be a string and its params structured");
+  }
+  if (id != message.end()) return handleRequest(*id, method->get<std::string>(), params);
+  handleNotification(method->get<std::string>(), params);
+}
+
+void LanguageServer::handleRequest(const Json& id, const std::string& method, const Json& params) {
+  try {
+    Json result = request(method, params);
+    send({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
+  } catch (const RpcError& error) {
+    sendError(id, error.code, error.message, error.data);
+  } catch (const HostError& error) {
+    sendError(id, kRequestFailed, error.what());
+  } catch (const Json::exception& error) {
+    sendError(id, kInvalidParams, error.what());
+  } catch (const std::exception& error) {
+    sendError(id, kInternalError, error.what());
+  }
+}
+
+Json LanguageServer::request(const std::string& method, const Json& params) {
+  if (state_ == State::Uninitialized && method != "initialize") {
+    throw RpcError{kServerNotInitialized, "the server is not initialized"};
+  }
+  if (state_ == State::ShutDown) throw RpcError{kInvalidRequest, "the server is shut down"};
+  if (method == "initialize") {
+    if (state_ != State::Uninitialized) throw RpcError{kInvalidRequest, "the server is initialized already"};
+    return initialize(params);
+  }
+  if (method == "shutdown") {
+    state_ = State::ShutDown;
+    shutdownAsked_ = true;
+    if (!session_.shutdown()) throw addinFailure("BeforeApplicationShutDown");
+    return nullptr;
+  }
+  if (method == "textDocument/codeAction") return codeAction(params);
+  if (method == "workspace/executeCommand") return executeCommand(params);
+  throw RpcError{kMethodNotFound, "no method " + method};
+}
+
+void LanguageServer::handleNotification(const std::string& method, const Json& params) {
+  if (method == "exit") {
+    state_ = State::Exited;
+    return;
+  }
+  if (state_ != State::Running) return;  // dropped, as the protocol asks
+  try {
+    if (method == "textDocument/didOpen") {
+      const auto& document = member(params, "textDocument");
+      documents_[textOf(member(document, "uri"), "uri")] = textOf(member(document, "text"), "text");
+    } else if (method == "textDocument/didChange") {
+      didChange(params);
+    } else if (method == "textDocument/didClose") {
+      documents_.erase(textOf(member(member(params, "textDocument"), "uri"), "uri"));
+    }
+    // Requests are answered in order before the next message is read, so a $/cancelRequest
+    // always comes too late; it and every other notification need nothing.
+  } catch (const RpcError& error) {
+    notify("window/logMessage", {{"type", kMessageError}, {"message", method + ": " + error.message}});
+  } catch (const Json::exception& error) {
+    notify("window/logMessage", {{"type", kMessageError}, {"message", method + ": " + error.what()}});
+  }
+}
+
+Json LanguageServer::initialize(const Json& params) {
+  const char* encodingName = nullptr;
+  encoding_ = chooseEncoding(params, encodingName);
+  const bool connected = session_.connect();  // HostError: nothing started, initialize may come again
+  connected_ = true;
+  state_ = State::Running;
+  if (!connected) showFailure("OnConnection");
+  return {
+      {"capabilities",
+       {{"positionEncoding", encodingName},
+        {"textDocumentSync", {{"openClose", true}, {"change", kSyncIncremental}}},
+        {"codeActionProvider", {{"codeActionKinds", {kActionKind}}}},
+        {"executeCommandProvider", {{"commands", {kDocumentCommand, kCustomizeCommand, kPreviewCommand}}}}}},
+      {"serverInfo", {{"name", "studio"}, {"version", SCRIVLET_VERSION_TEXT}}}};
+}
+
+const std::string& LanguageServer::openDocument(const std::string& uri) const {
+  const auto found = documents_.find(uri);
+  if (found == documents_.end()) throw invalidParams("the document " + uri + " is not open");
+  return found->second;
+}
+
+std::int64_t LanguageServer::lineOf(const std::string& text, const Json& line) const {
+  const auto number = integerOf(line, "line");
+  const auto lines = lineCountOf(text);
+  if (number < 0 || static_cast<std::size_t>(number) >= lines) {
+    throw invalidParams("line " + std::to_string(number) + " is not within 0 to " +
+                        std::to_string(lines - 1));
+  }
+  return number;
+}
+
+Json LanguageServer::codeAction(const Json& params) {
+  const auto& uri = textOf(member(member(params, "textDocument"), "uri"), "uri");
+  const auto line = lineOf(openDocument(uri), member(member(member(params, "range"), "start"), "line"));
+  if (!kindWanted(params)) return Json::array();
+  return Json::array(
+      {{{"title", kActionTitle},
+        {"kind", kActionKind},
+        {"command", {{"title", kActionTitle}, {"command", kDocumentCommand}, {"arguments", {uri, line}}}}}});
+}
+
+Json LanguageServer::executeCommand(const Json& params) {
+  const auto& command = textOf(member(params, "command"), "command");
+  const auto arguments = params.value("arguments", Json::array());
+  if (!arguments.is_array()) throw invalidParams("arguments must be an array");
+  if (command == kDocumentCommand) return documentMethod(arguments);
+  if (command == kCustomizeCommand) return customize(arguments, true);
+  if (command == kPreviewCommand) return customize(arguments, false);
+  throw invalidParams("no command " + command);
+}
+
+Json LanguageServer::documentMethod(const Json& arguments) {
+  if (arguments.size() != 2) throw invalidParams(std::string(kDocumentCommand) + " takes [uri, line]");
+  const auto& uri = textOf(arguments[0], "uri");
+  const auto& before = openDocument(uri);
+  const auto line = lineOf(before, arguments[1]);
+
+  session_.open(std::filesystem::u8path(uri), before);
+  std::optional<std::string> after;
+  bool ran = false;
+  std::size_t traced = 0;
+  try {
+    session_.caret(line + 1);
+    traced = session_.outputWindow().size();
+    ran = session_.command(u"Scrivlet");
+    if (ran && session_.changed() && ranToItsEnd(session_.outputWindow(), traced)) {
+      std::ostringstream typed;
+      session_.write(typed);
+      after = typed.str();
+    }
+  } catch (...) {
+    session_.close();
+    throw;
+  }
+  session_.close();
+  if (!ran) throw addinFailure("command Scrivlet");
+  if (!after) {
+    showMessage(kMessageWarning, "no header typed at line " + std::to_string(line + 1) + ": " +
+                                     toUtf8(whyNothingWasTyped(session_.outputWindow(), traced)));
+    return nullptr;
+  }
+  const auto edit = typedEdit(before, *after);
+  const auto id = nextRequestId_++;
+  pendingEdits_.insert(id);
+  send({{"jsonrpc", "2.0"},
+        {"id", id},
+        {"method", "workspace/applyEdit"},
+        {"params",
+         {{"label", kActionTitle},
+          {"edit",
+           {{"changes",
+             {{uri, Json::array({{{"range",
+                                   {{"start", jsonOf(positionOf(before, edit.from, encoding_))},
+                                    {"end", jsonOf(positionOf(before, edit.to, encoding_))}}},
+                                  {"newText", edit.text}}})}}}}}}}});
+  return nullptr;
+}
+
+Json LanguageServer::customize(const Json& arguments, bool typed) {
+  std::vector<TagSetting> settings;
+  if (typed) {
+    if (arguments.size() != 1 || !arguments[0].is_object()) {
+      throw invalidParams(std::string(kCustomizeCommand) + " takes [{tag name: value, ...}]");
+    }
+    for (const auto& [name, value] : arguments[0].items()) {
+      settings.push_back({fromUtf8(name), fromUtf8(textOf(value, "a tag's value"))});
+    }
+  } else if (!arguments.empty()) {
+    throw invalidParams(std::string(kPreviewCommand) + " takes no arguments");
+  }
+  std::ostringstream preview;
+  const auto outcome = customizeTags(
+      session_, std::move(settings),
+      typed ? standin::DialogAction::Kind::ClickOK : standin::DialogAction::Kind::ClickCancel, preview);
+  if (!outcome.ran) throw addinFailure("command CustomizeDoc");
+  if (outcome.problem) throw RpcError{kRequestFailed, *outcome.problem};
+  return preview.str();
+}
+
+void LanguageServer::didChange(const Json& params) {
+  const auto& uri = textOf(member(member(params, "textDocument"), "uri"), "uri");
+  const auto found = documents_.find(uri);
+  if (found == documents_.end()) throw invalidParams("the document " + uri + " is not open");
+  auto text = found->second;
+  const auto& changes = member(params, "contentChanges");
+  if (!changes.is_array()) throw invalidParams("contentChanges must be an array");
+  for (const auto& change : changes) {
+    const auto& replacement = textOf(member(change, "text"), "text");
+    if (!change.contains("range")) {
+      text = replacement;
+      continue;
+    }
+    const auto& range = member(change, "range");
+    const auto from = offsetOf(text, positionFrom(member(range, "start")), encoding_);
+    const auto to = offsetOf(text, positionFrom(member(range, "end")), encoding_);
+    if (to < from) throw invalidParams("a range that ends before it starts");
+    text.replace(from, to - from, replacement);
+  }
+  found->second = std::move(text);
+}
+
+void LanguageServer::end() {
+  state_ = State::Exited;  // the client is gone or going: nothing more is written
+  if (connected_) {
+    connected_ = false;
+    session_.disconnect();  // a failure is reported on standard error by the session
+  }
+}
+
+RpcError LanguageServer::addinFailure(const std::string& call) const {
+  const auto& failure = session_.lastFailure();
+  if (!failure) return {kRequestFailed, call + " failed"};
+  return {kRequestFailed,
+          call + " failed: error " + std::to_string(failure->number()) + " from " +
+              toUtf8(failure->source()) + ": " + toUtf8(failure->description()),
+          {{"number", failure->number()},
+           {"source", toUtf8(failure->source())},
+           {"description", toUtf8(failure->description())}}};
+}
+
+void LanguageServer::showFailure(const std::string& call) {
+  showMessage(kMessageError, addinFailure(call).message);
+}
+
+void LanguageServer::showMessage(int type, const std::string& message) {
+  notify("window/showMessage", {{"type", type}, {"message", message}});
+}
+
+void LanguageServer::notify(const std::string& method, Json params) {
+  send({{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}});
+}
+
+void LanguageServer::sendError(const Json& id, int code, const std::string& message, const Json& data) {
+  Json error = {{"code", code}, {"message", message}};
+  if (!data.is_null()) error["data"] = data;
+  send({{"jsonrpc", "2.0"}, {"id", id}, {"error", std::move(error)}});
+}
+
+void LanguageServer::send(const Json& message) {
+  sendOutputWindow();
+  write(message);
+}
+
+void LanguageServer::sendOutputWindow() {
+  const auto& lines = session_.outputWindow();
+  for (; outputLinesSent_ < lines.size(); ++outputLinesSent_) {
+    if (quiet_) continue;
+    write({{"jsonrpc", "2.0"},
+           {"method", "window/logMessage"},
+           {"params", {{"type", kMessageLog}, {"message", toUtf8(lines[outputLinesSent_])}}}});
+  }
+}
+
+void LanguageServer::write(const Json& message) {
+  if (state_ == State::Exited) return;
+  writeFrame(out_, message.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+}  // namespace scrivlet::studio::lsp

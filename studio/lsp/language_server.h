@@ -1,0 +1,100 @@
+#pragma once
+// The stand-in IDE as a language server (JSON-RPC 2.0 over studio/lsp/message_framing.h):
+// the editor is the IDE. `initialize` connects the add-in; an open text document is a
+// document the IDE holds; the code action "Document method (Scrivlet)" on a line, once the
+// person picks it (workspace/executeCommand "scrivlet.document" [uri, line]), runs the
+// command Scrivlet with the caret at the start of that line, and what it typed goes back
+// as one workspace/applyEdit of whole lines. "scrivlet.customize" [{"Param": "@param"}]
+// types the values in the Customize Doc Tags dialog and closes it with OK,
+// "scrivlet.preview" [] closes it with Cancel; both answer with the preview as
+// `customize` prints it. `shutdown` is the IDE's shutdown (the tags are saved), `exit`
+// (or the end of input) the disconnection.
+//
+// The Output window's lines go out as window/logMessage (unless quiet), the add-in's
+// message boxes as window/showMessage, a failure of the add-in as an error answer
+// (RequestFailed, "error 6 from Scrivlet: Overflow", data {number, source, description}),
+// or as window/showMessage where no request asked for the call.
+//
+// Every bad message gets its answer and the server reads on: ParseError, InvalidRequest
+// (also for a frame the reader refused, and JSON nested deeper than kMaxDepth), a request
+// before initialize (ServerNotInitialized) or after shutdown (InvalidRequest), an unknown
+// method (MethodNotFound; an unknown notification is ignored), InvalidParams for a
+// document that is not open or a line that it does not have.
+//   LanguageServer server(session, *std::cin.rdbuf(), std::cout, options.quiet);
+//   return server.serve();     // 0 after shutdown then exit, 1 otherwise
+
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <set>
+#include <streambuf>
+#include <string>
+
+#include "studio/lsp/message_framing.h"
+#include "studio/lsp/text_positions.h"
+#include "studio/session.h"
+
+namespace scrivlet::studio::lsp {
+
+using Json = nlohmann::ordered_json;
+
+inline constexpr int kMaxDepth = 64;
+
+// The error answer that a request gets: the protocol's code, its message and data.
+struct RpcError {
+  int code;
+  std::string message;
+  Json data = nullptr;
+};
+
+class LanguageServer {
+ public:
+  LanguageServer(Session& session, std::streambuf& in, std::ostream& out, bool quiet);
+
+  // Serves until exit or the end of input; the exit status the protocol asks for.
+  int serve();
+
+ private:
+  enum class State { Uninitialized, Running, ShutDown, Exited };
+
+  void handle(const std::string& body);
+  void handleRequest(const Json& id, const std::string& method, const Json& params);
+  void handleNotification(const std::string& method, const Json& params);
+  Json request(const std::string& method, const Json& params);
+
+  Json initialize(const Json& params);
+  Json codeAction(const Json& params);
+  Json executeCommand(const Json& params);
+  Json documentMethod(const Json& arguments);
+  Json customize(const Json& arguments, bool typed);
+  void didChange(const Json& params);
+  void end();
+
+  const std::string& openDocument(const std::string& uri) const;
+  std::int64_t lineOf(const std::string& text, const Json& line) const;
+  RpcError addinFailure(const std::string& call) const;
+
+  void send(const Json& message);  // after the Output window's lines not sent yet
+  void write(const Json& message);
+  void sendError(const Json& id, int code, const std::string& message, const Json& data = nullptr);
+  void notify(const std::string& method, Json params);
+  void showMessage(int type, const std::string& message);
+  void showFailure(const std::string& call);
+  void sendOutputWindow();
+
+  Session& session_;
+  FrameReader reader_;
+  std::ostream& out_;
+  bool quiet_;
+  State state_ = State::Uninitialized;
+  bool connected_ = false;
+  bool shutdownAsked_ = false;
+  PositionEncoding encoding_ = PositionEncoding::Utf16;
+  std::map<std::string, std::string> documents_;  // uri: its text
+  std::int64_t nextRequestId_ = 1;
+  std::set<std::int64_t> pendingEdits_;
+  std::size_t outputLinesSent_ = 0;
+};
+
+}  // namespace scrivlet::studio::lsp

@@ -1,0 +1,15 @@
+# Shared by the editor tests (neovim_lsp.sh, eglot_lsp.sh), sourced after
+# `set -euo pipefail`: a work folder, and the checks on what the editor's driver reported.
+# The driver writes its report to $work/report, the editor's own output goes to
+# $work/editor.out; both are shown when a check fails.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -f "$work/report" ]; then cat "$work/report" >&2; fi
+  if [ -f "$work/editor.out" ]; then cat "$work/editor.out" >&2; fi
+  exit 1
+}
+reported() { grep -qxF -- "$1" "$work/report" || fail "the editor's report lacks: $1"; }
+tags='Program Files/Microsoft Visual Studio/Common/MSDev98/Bin/ScrivletINI.xml'

@@ -1,0 +1,306 @@
+// `studio lsp` as an editor meets it: framed JSON-RPC on its standard input, every answer
+// read back from its standard output.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/studio/studio_fixture.h"
+
+namespace scrivlet::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string frame(const std::string& body) {
+  return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+std::string request(const Json& id, const std::string& method, const Json& params = nullptr) {
+  Json message = {{"jsonrpc", "2.0"}, {"id", id}, {"method", method}};
+  if (!params.is_null()) message["params"] = params;
+  return frame(message.dump());
+}
+std::string notification(const std::string& method, const Json& params) {
+  return frame(Json{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}}.dump());
+}
+std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+const char kUri[] = "file:///work/a.cpp";
+const std::string kDocument = std::string("int a;\n") + kSpecLine + "\n";
+
+Json codeActionParams(const std::string& uri, const Json& line) {
+  return {
+      {"textDocument", {{"uri", uri}}},
+      {"range", {{"start", {{"line", line}, {"character", 0}}}, {"end", {{"line", line}, {"character", 0}}}}},
+      {"context", {{"diagnostics", Json::array()}}}};
+}
+Json command(const std::string& name, const Json& arguments) {
+  return {{"command", name}, {"arguments", arguments}};
+}
+std::string initialize(const Json& id = 1) {
+  return request(id, "initialize", {{"capabilities", Json::object()}});
+}
+std::string openDocument(const std::string& uri = kUri, const std::string& text = kDocument) {
+  return notification(
+      "textDocument/didOpen",
+      {{"textDocument", {{"uri", uri}, {"languageId", "cpp"}, {"version", 1}, {"text", text}}}});
+}
+
+class LanguageServerTest : public StudioTest {
+ protected:
+  // Runs `studio lsp` with `input` on standard input; the messages it wrote, in order,
+  // read by a parser of the test's own. A frame that does not parse fails the test.
+  std::vector<Json> serve(const std::string& input, std::vector<std::string> options = {}) {
+    const auto in = write("input", input);
+    options.insert(options.begin(), {"--drive-c", driveC().string()});
+    options.push_back("lsp");
+    ChildLimits limits;
+    limits.input = in;
+    run = StudioChild(options, limits).wait();
+    std::vector<Json> messages;
+    std::size_t at = 0;
+    const std::string prefix = "Content-Length: ";
+    while (at < run.out.size()) {
+      EXPECT_EQ(run.out.compare(at, prefix.size(), prefix), 0) << run.out.substr(at, 80);
+      const auto end = run.out.find("\r\n\r\n", at);
+      if (end == std::string::npos) break;
+      const auto length = std::stoul(run.out.substr(at + prefix.size(), end - at - prefix.size()));
+      messages.push_back(Json::parse(run.out.substr(end + 4, length)));
+      at = end + 4 + length;
+    }
+    return messages;
+  }
+
+  // The messages other than the Output window's lines.
+  static std::vector<Json> answers(const std::vector<Json>& messages) {
+    std::vector<Json> kept;
+    for (const auto& message : messages) {
+      if (message.value("method", "") != "window/logMessage") kept.push_back(message);
+    }
+    return kept;
+  }
+
+  ChildRun run;
+};
+
+// Each bad input gets its answer, or none where the protocol wants none, and the server
+// goes on: the code action asked after it (id "after N") is answered as ever.
+TEST_F(LanguageServerTest, AnswersEveryBadInputAndGoesOn) {
+  struct Row {
+    const char* what;
+    std::string input;
+    std::vector<std::pair<Json, int>> errors;  // (id, code) of each error answer
+  };
+  const std::string bigHeader = "Content-Length: " + std::to_string((64u << 20) + 1) + "\r\n\r\n";
+  const std::vector<Row> rows = {
+      {"malformed JSON", frame("{\"jsonrpc\":\"2.0\",\"id\":3,"), {{nullptr, -32700}}},
+      {"JSON that is not an object", frame("[1,2]"), {{nullptr, -32600}}},
+      {"no jsonrpc member (the shutdown is not done)",
+       frame("{\"id\":4,\"method\":\"shutdown\"}"),
+       {{nullptr, -32600}}},
+      {"an id that is an object",
+       frame("{\"jsonrpc\":\"2.0\",\"id\":{},\"method\":\"shutdown\"}"),
+       {{nullptr, -32600}}},
+      {"an unknown request", request(5, "textDocument/hover", codeActionParams(kUri, 1)), {{5, -32601}}},
+      {"an unknown notification", notification("$/unknown", Json::object()), {}},
+      {"a cancellation", notification("$/cancelRequest", {{"id", 5}}), {}},
+      {"a second initialize", initialize(6), {{6, -32600}}},
+      {"a document that is not open",
+       request(7, "textDocument/codeAction", codeActionParams("file:///b.cpp", 1)),
+       {{7, -32602}}},
+      {"a document opened before initialize (dropped)",
+       request(8, "textDocument/codeAction", codeActionParams("file:///early.cpp", 0)),
+       {{8, -32602}}},
+      {"a line after the last",
+       request(9, "textDocument/codeAction", codeActionParams(kUri, 3)),
+       {{9, -32602}}},
+      {"a negative line", request(10, "textDocument/codeAction", codeActionParams(kUri, -1)), {{10, -32602}}},
+      {"a line that is a string",
+       request(11, "textDocument/codeAction", codeActionParams(kUri, "1")),
+       {{11, -32602}}},
+      {"a command of no name",
+       request(12, "workspace/executeCommand", command("scrivlet.nothing", Json::array())),
+       {{12, -32602}}},
+      {"a document command without its line",
+       request(13, "workspace/executeCommand", command("scrivlet.document", {kUri})),
+       {{13, -32602}}},
+      {"a tag value that is no text",
+       request(14, "workspace/executeCommand", command("scrivlet.customize", {{{"Param", 1}}})),
+       {{14, -32602}}},
+      {"nesting 1,000 deep",
+       frame("{\"jsonrpc\":\"2.0\",\"id\":15,\"method\":\"x\",\"params\":" + nested(1000) + "}"),
+       {{nullptr, -32600}}},
+      {"nesting 60 deep",
+       frame("{\"jsonrpc\":\"2.0\",\"id\":16,\"method\":\"x\",\"params\":" + nested(60) + "}"),
+       {{16, -32601}}},
+      {"a text that is not UTF-8",
+       frame("{\"jsonrpc\":\"2.0\",\"id\":17,\"method\":\"x\xFF\"}"),
+       {{nullptr, -32700}}},
+      {"no Content-Length",
+       "Content-Type: x\r\n\r\n{\"jsonrpc\":\"2.0\",\"id\":18,\"method\":\"shutdown\"}",
+       {{nullptr, -32600}}},
+      {"a Content-Length that is no number", "Content-Length: many\r\n\r\n{}", {{nullptr, -32600}}},
+      {"a Content-Length too short",
+       "Content-Length: 5\r\n\r\n{\"jsonrpc\":\"2.0\",\"id\":19,\"method\":\"shutdown\"}",
+       {{nullptr, -32700}, {nullptr, -32600}}},
+      {"a header line of 5,000 bytes",
+       "X-Padding: " + std::string(5000, 'x') + "\r\n\r\n",
+       {{nullptr, -32600}}},
+      {"a message larger than 64 MiB", bigHeader + std::string((64u << 20) + 1, ' '), {{nullptr, -32600}}},
+      {"a response to no request of the server's",
+       frame("{\"jsonrpc\":\"2.0\",\"id\":99,\"result\":null}"),
+       {}},
+  };
+
+  std::string input = request("early", "textDocument/codeAction", codeActionParams(kUri, 1)) +
+                      openDocument("file:///early.cpp", "x\n") + initialize() +
+                      notification("initialized", Json::object()) + openDocument();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    input += rows[i].input +
+             request("after " + std::to_string(i), "textDocument/codeAction", codeActionParams(kUri, 1));
+  }
+  input += request("down", "shutdown") +
+           request("late", "textDocument/codeAction", codeActionParams(kUri, 1)) +
+           notification("exit", nullptr);
+  const auto messages = answers(serve(input));
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.status, 0) << run.err;
+
+  ASSERT_GE(messages.size(), 2u);
+  EXPECT_EQ(messages[0]["id"], "early");
+  EXPECT_EQ(messages[0]["error"]["code"], -32002);
+  EXPECT_EQ(messages[1]["id"], 1);
+  EXPECT_EQ(messages[1]["result"]["serverInfo"]["name"], "studio");
+  std::size_t at = 2;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].what);
+    for (const auto& [id, code] : rows[i].errors) {
+      ASSERT_LT(at, messages.size());
+      EXPECT_EQ(messages[at]["id"], id) << messages[at].dump();
+      EXPECT_EQ(messages[at]["error"]["code"], code) << messages[at].dump();
+      ++at;
+    }
+    ASSERT_LT(at, messages.size());
+    EXPECT_EQ(messages[at]["id"], "after " + std::to_string(i)) << messages[at].dump();
+    EXPECT_EQ(messages[at]["result"][0]["title"], "Document method (Scrivlet)") << messages[at].dump();
+    ++at;
+  }
+  ASSERT_EQ(messages.size(), at + 2);
+  EXPECT_EQ(messages[at]["id"], "down");
+  EXPECT_TRUE(messages[at].contains("result"));
+  EXPECT_EQ(messages[at + 1]["id"], "late");
+  EXPECT_EQ(messages[at + 1]["error"]["code"], -32600);
+  // Listing actions ran nothing: the trace has no line of the command Scrivlet.
+  EXPECT_EQ(traceFile().find("Scrivlet()"), std::string::npos);
+}
+
+// The person picks the action: the header comes as an edit of the buffer's own lines, the
+// document as the IDE holds it is what `studio document` writes.
+TEST_F(LanguageServerTest, DocumentsTheMethodAsStudioDocumentDoes) {
+  const std::string text = "int a;\r\n\tbool func(int nF, int nS);\r\n}";
+  const auto messages =
+      answers(serve(initialize() + openDocument(kUri, text) +
+                    request(2, "workspace/executeCommand", command("scrivlet.document", {kUri, 1})) +
+                    request(3, "shutdown") + notification("exit", nullptr)));
+  EXPECT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(messages.size(), 4u);
+  const auto& edit = messages[1];
+  EXPECT_EQ(edit["method"], "workspace/applyEdit");
+  const auto& change = edit["params"]["edit"]["changes"][kUri][0];
+  EXPECT_EQ(change["range"],
+            Json::parse(R"({"start":{"line":1,"character":0},"end":{"line":1,"character":0}})"));
+  std::string documented = text;
+  documented.insert(8, change["newText"].get<std::string>());
+  const auto file = write("a.cpp", text);
+  const auto reference = runStudio({"--drive-c", (folder.path() / "reference").string(), "-q", "document",
+                                    file.string(), "--line", "2", "--stdout"});
+  EXPECT_EQ(reference.out, documented);
+  EXPECT_EQ(messages[2], Json::parse(R"({"jsonrpc":"2.0","id":2,"result":null})"));
+}
+
+// Incremental changes in UTF-16 units move the method: the action follows the text.
+TEST_F(LanguageServerTest, FollowsIncrementalChanges) {
+  const std::string text = "// \xF0\x9F\x98\x80\nint a;\n";
+  const Json change = {
+      {"textDocument", {{"uri", kUri}, {"version", 2}}},
+      {"contentChanges",
+       {{{"range", {{"start", {{"line", 0}, {"character", 5}}}, {"end", {{"line", 1}, {"character", 3}}}}},
+         {"text", std::string("\n") + kSpecLine + "\n"}}}}};
+  const auto messages =
+      answers(serve(initialize() + openDocument(kUri, text) + notification("textDocument/didChange", change) +
+                    request(2, "workspace/executeCommand", command("scrivlet.document", {kUri, 1})) +
+                    request(3, "shutdown") + notification("exit", nullptr)));
+  ASSERT_EQ(messages.size(), 4u);
+  const auto& typed = messages[1]["params"]["edit"]["changes"][kUri][0];
+  EXPECT_EQ(typed["range"]["start"]["line"], 1);
+  EXPECT_EQ(typed["newText"].get<std::string>().rfind("// Method Description: \n/*\nParameter: nF", 0), 0u)
+      << typed.dump();
+}
+
+// What the add-in says reaches the editor: its message box, its failure with number and
+// text, and why nothing was typed.
+TEST_F(LanguageServerTest, ShowsTheAddinsMessagesAndFailures) {
+  std::filesystem::create_directories(driveC() / "AddInLog.txt");  // the trace cannot be written
+  const auto failing =
+      answers(serve(initialize() + openDocument() +
+                    request(2, "workspace/executeCommand", command("scrivlet.document", {kUri, 1})) +
+                    request(3, "shutdown") + notification("exit", nullptr)));
+  ASSERT_EQ(failing.size(), 4u);
+  EXPECT_EQ(failing[0]["method"], "window/showMessage");
+  EXPECT_EQ(failing[0]["params"]["message"].get<std::string>().rfind("Scrivlet: ", 0), 0u)
+      << failing[0].dump();
+  EXPECT_EQ(failing[2]["id"], 2);
+  EXPECT_EQ(failing[2]["error"], Json::parse(R"({"code":-32803,
+      "message":"command Scrivlet failed: error 70 from Scrivlet: Permission denied",
+      "data":{"number":70,"source":"Scrivlet","description":"Permission denied"}})"));
+
+  std::filesystem::remove(driveC() / "AddInLog.txt");
+  const auto untyped =
+      answers(serve(initialize() + openDocument(kUri, "int a;\n") +
+                    request(2, "workspace/executeCommand", command("scrivlet.document", {kUri, 0})) +
+                    request(3, "shutdown") + notification("exit", nullptr)));
+  ASSERT_EQ(untyped.size(), 4u);
+  EXPECT_EQ(untyped[1], Json::parse(R"({"jsonrpc":"2.0","method":"window/showMessage","params":{"type":2,
+      "message":"no header typed at line 1: String is not a method, ignore request"}})"));
+  EXPECT_EQ(untyped[2]["result"], nullptr);
+
+  const auto refused = answers(
+      serve(initialize() + request(3, "shutdown") + notification("exit", nullptr), {"--cookie", "40000"}));
+  ASSERT_EQ(refused.size(), 3u);
+  EXPECT_EQ(refused[0]["params"]["message"], "OnConnection failed: error 6 from Scrivlet: Overflow");
+  EXPECT_EQ(refused[0]["params"]["type"], 1);
+}
+
+// The tags typed through scrivlet.customize are saved when the add-in is let go: at the
+// shutdown, or at the disconnection when the editor went away without one, which the
+// server's status then tells.
+TEST_F(LanguageServerTest, KeepsTheTagsTypedWhateverTheEditorsEnd) {
+  const auto tagFile = ideFolder() / "ScrivletINI.xml";
+  const auto customize = [](const std::string& value) {
+    return request(2, "workspace/executeCommand", command("scrivlet.customize", {{{"Param", value}}}));
+  };
+  const auto preview = request(3, "workspace/executeCommand", command("scrivlet.preview", Json::array()));
+  const std::string typed = "/*\r\n@p nF \r\n\r\n@p nS \r\n\r\n*/\r\nbool func(int nF, int nS);\r\n";
+
+  auto messages = answers(serve(initialize() + customize("@p") + preview));  // then standard input ends
+  EXPECT_EQ(run.status, 1);
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[1]["result"], typed);
+  EXPECT_EQ(messages[2]["result"], typed);
+  EXPECT_NE(readBytes(tagFile).find("Val=\"@p\""), std::string::npos) << readBytes(tagFile);
+
+  messages = answers(serve(initialize() + preview + notification("exit", nullptr)));
+  EXPECT_EQ(run.status, 1);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1]["result"], typed);
+
+  messages =
+      answers(serve(initialize() + customize("") + request(4, "shutdown") + notification("exit", nullptr)));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(readBytes(tagFile).find("@p"), std::string::npos) << readBytes(tagFile);
+}
+
+}  // namespace
+}  // namespace scrivlet::testing

@@ -1,0 +1,98 @@
+-- A person in Neovim (headless) with its built-in LSP client and `studio lsp`: opens FILE_A,
+-- puts the cursor on LINE_A, asks for the code actions and picks "Document method
+-- (Scrivlet)" from the list, as from the menu; undoes it and redoes it; writes the buffer.
+-- Then sets the tag Param with scrivlet.customize and documents LINE_B of FILE_B the same
+-- way. Closing the client (shutdown, exit) saves the tags. What the editor saw goes to
+-- REPORT, one "key: value" a line.
+-- Environment: STUDIO, DRIVE_C, FILE_A, LINE_A, FILE_B, LINE_B, REPORT.
+local function env(name)
+  local value = os.getenv(name)
+  assert(value, name .. ' is not set')
+  return value
+end
+local report = {}
+local function note(key, value) table.insert(report, key .. ': ' .. tostring(value)) end
+local function finish(status)
+  local out = assert(io.open(env('REPORT'), 'w'))
+  out:write(table.concat(report, '\n') .. '\n')
+  out:close()
+  vim.cmd(status == 0 and 'qall!' or 'cquit! ' .. status)
+end
+
+local shown = {}
+vim.lsp.handlers['window/showMessage'] = function(_, result)
+  table.insert(shown, result.message)
+  note('showMessage', result.type .. ' ' .. result.message:gsub('\n', '\\n'))
+end
+local logged = 0
+vim.lsp.handlers['window/logMessage'] = function() logged = logged + 1 end
+
+local exit_status
+local client_id = vim.lsp.start_client({
+  name = 'scrivlet',
+  cmd = { env('STUDIO'), '--drive-c', env('DRIVE_C'), 'lsp' },
+  root_dir = vim.fn.fnamemodify(env('FILE_A'), ':h'),
+  on_exit = function(code) exit_status = code end,
+})
+assert(client_id, 'the client did not start')
+
+local function wait(what, condition)
+  if not vim.wait(30000, condition, 20) then error('timed out waiting for ' .. what) end
+end
+
+-- The person's pick from the code action menu: the item of that title.
+local offered
+vim.ui.select = function(items, opts, on_choice)
+  offered = {}
+  for _, item in ipairs(items) do
+    local title = opts.format_item(item)
+    table.insert(offered, title)
+    if title == 'Document method (Scrivlet)' then return on_choice(item) end
+  end
+  on_choice(nil)
+end
+
+local function document(file, line, label)
+  vim.cmd('edit ' .. vim.fn.fnameescape(file))
+  vim.lsp.buf_attach_client(0, client_id)
+  wait('the client', function()
+    local client = vim.lsp.get_client_by_id(client_id)
+    return client and client.initialized
+  end)
+  local before = vim.api.nvim_buf_get_lines(0, 0, -1, true)
+  local tick = vim.b.changedtick
+  vim.api.nvim_win_set_cursor(0, { line, 0 })
+  vim.lsp.buf.code_action()
+  wait('the header', function() return vim.b.changedtick ~= tick end)
+  note(label .. ' offered', table.concat(offered, ' | '))
+  local after = vim.api.nvim_buf_get_lines(0, 0, -1, true)
+  note(label .. ' lines added', #after - #before)
+  vim.cmd('undo')
+  note(label .. ' undo restores', vim.deep_equal(vim.api.nvim_buf_get_lines(0, 0, -1, true), before))
+  vim.cmd('redo')
+  note(label .. ' redo types again', vim.deep_equal(vim.api.nvim_buf_get_lines(0, 0, -1, true), after))
+  vim.cmd('write')
+end
+
+local ok, failure = pcall(function()
+  document(env('FILE_A'), tonumber(env('LINE_A')), 'a')
+  local preview
+  vim.lsp.get_client_by_id(client_id).request('workspace/executeCommand',
+    { command = 'scrivlet.customize', arguments = { { Param = '@param' } } },
+    function(err, result)
+      preview = err and ('error ' .. err.message) or result
+    end, 0)
+  wait('the preview', function() return preview ~= nil end)
+  note('customize preview', (preview:gsub('\r\n', '\\r\\n')))
+  document(env('FILE_B'), tonumber(env('LINE_B')), 'b')
+  vim.lsp.stop_client(client_id)
+  wait('the server to end', function() return exit_status ~= nil end)
+  note('server exit status', exit_status)
+  note('log messages', logged)
+end)
+if not ok then
+  note('failure', failure)
+  finish(1)
+else
+  finish(0)
+end
