@@ -9,6 +9,7 @@
 
 #include "core/text.h"
 #include "platform/files/file_reading.h"
+#include "platform/files/final_path_windows.h"
 #include "platform/files/file_replacement.h"
 #include "platform/files/file_replacement_system.h"
 #include "platform/files/system_message_windows.h"
@@ -206,25 +207,11 @@ std::vector<char> accessOf(const std::filesystem::path& file) {
 
 // A link is followed by opening what it names; the name of what was opened is the target.
 std::filesystem::path finalTarget(const std::filesystem::path& file) {
-  // Looked up, not imported: it came with Windows Vista, and XP, which has no symbolic links
-  // to files, takes the name given as the target.
-  using FinalPathName = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
-  const auto finalPathName = reinterpret_cast<FinalPathName>(reinterpret_cast<void (*)()>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetFinalPathNameByHandleW")));
-  if (!finalPathName) return file;
+  if (!finalPathKnown()) return file;
   const auto handle = openedToLookAt(file);
   if (handle.get() == INVALID_HANDLE_VALUE || GetFileType(handle.get()) != FILE_TYPE_DISK) return file;
-  std::wstring name(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = finalPathName(handle.get(), name.data(), static_cast<DWORD>(name.size()),
-                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length == 0) return file;
-    if (length < name.size()) {
-      name.resize(length);
-      return std::filesystem::path(name);
-    }
-    name.resize(length + 1);
-  }
+  const auto name = finalPath(handle.get());
+  return name.empty() ? file : std::filesystem::path(name);
 }
 
 void writeReplacement(const std::filesystem::path& target, std::string_view bytes) {

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/files/final_path_windows.h"
 #include "platform/files/own_files.h"
 
 namespace scrivlet::files {
@@ -47,16 +48,8 @@ std::wstring openedName(const fs::path& path) {
   const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {};
-  std::wstring name(MAX_PATH, L'\0');
-  DWORD length = GetFinalPathNameByHandleW(handle, name.data(), static_cast<DWORD>(name.size()),
-                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  if (length >= name.size()) {
-    name.resize(length + 1);
-    length = GetFinalPathNameByHandleW(handle, name.data(), static_cast<DWORD>(name.size()),
-                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  }
+  std::wstring name = finalPathKnown() ? finalPath(handle) : path.wstring();
   CloseHandle(handle);
-  name.resize(length < name.size() ? length : 0);
   CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
   return name;
 }

@@ -161,7 +161,7 @@ case "$1" in
     both_alike doc.cpp
     status_is 3
     document_kept "$work/doc.cpp"
-    [ "$(tail -n 1 "$work/linux.err")" = "studio: no header typed at line 2: Invalid procedure call or argument" ] ||
+    [ "$(tail -n 1 "$work/linux.err")" = "studio: no header typed at line 2: no tag set is loaded, or it lacks a tag the header needs (is ScrivletINI.xml in the IDE's folder?): Invalid procedure call or argument" ] ||
       fail "not the reason as the last line"
     trace_lacks "Method: documentCurrentMethod()     Message: Method End"
     ;;

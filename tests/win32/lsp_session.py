@@ -96,7 +96,7 @@ def check(clamp, out):
     assert second["newText"].startswith("\t// Method Description: \r\n\t/*\r\n\t@param dFactor"), second
     assert "\t@return void - N.A.\r\n" in second["newText"], second
     assert "@param nF" in by_id[5]["result"] and by_id[8]["result"] == by_id[5]["result"], by_id[8]
-    assert shown == ["no header typed at line 1: String is not a method, ignore request"], shown
+    assert shown == ["no header typed at line 1: the line starts with a comment: String is not a method, ignore request"], shown
     assert by_id[10]["result"] is None
     assert sum(1 for m in messages if m.get("method") == "window/logMessage") > 20
 

@@ -263,7 +263,7 @@ TEST_F(LanguageServerTest, ShowsTheAddinsMessagesAndFailures) {
                     request(3, "shutdown") + notification("exit", nullptr)));
   ASSERT_EQ(untyped.size(), 4u);
   EXPECT_EQ(untyped[1], Json::parse(R"({"jsonrpc":"2.0","method":"window/showMessage","params":{"type":2,
-      "message":"no header typed at line 1: String is not a method, ignore request"}})"));
+      "message":"no header typed at line 1: no ')' within the 27 lines from here: String is not a method, ignore request"}})"));
   EXPECT_EQ(untyped[2]["result"], nullptr);
 
   const auto refused = answers(
