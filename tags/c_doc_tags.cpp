@@ -5,6 +5,7 @@
 #include "addin/mglobal.h"
 #include "core/error.h"
 #include "core/int16.h"
+#include "core/module_identity.h"
 #include "diagnostics/failure_handling.h"
 #include "diagnostics/trace_log.h"
 #include "tags/message_box.h"
@@ -31,6 +32,12 @@ void showCannotReadMessage() {
   showMessageBox(text, u"Scrivlet", MessageBoxIcon::None);
 }
 
+[[noreturn]] void tellSaveFailed(const String& file, const Error& cause) {
+  const String notSaved = u"The tags were not saved to " + file + u":";
+  showMessageBox(notSaved + String(kCrLf) + cause.description(), u"Scrivlet", MessageBoxIcon::None);
+  throw Error(cause.number(), moduleIdentity().baseName, notSaved + u" " + cause.description());
+}
+
 }  // namespace
 
 String CDocTags::tagFilePath() {
@@ -46,6 +53,7 @@ bool CDocTags::Init() {
         auto parser = createLoomtreeParser();
         parser->loadFile(path, kLoadAll);
         m_bLoadedWhole = initTags(*parser);
+        m_inTheFile = tagTexts();
         return m_bLoadedWhole;
       },
       [](const Error&) {
@@ -70,27 +78,56 @@ bool CDocTags::initTags(LoomtreeParser& parser) {
   });
 }
 
-void CDocTags::save() {
-  tracingFailures(u"save()", [&] {
-    traceLog(u"save()", u"Start");
-    if (!m_bLoadedWhole) {
-      traceLog(u"save()", u"tag file not loaded whole, keeping it");
-      return;
-    }
-    traceLog(u"save()", u"getting code template tags");
-    const auto root = getTagsAsXML();
-    if (!root) {
-      traceLog(u"save()", u"tag tree not built, keeping the tag file");
-      return;
-    }
-    auto parser = createLoomtreeParser();
-    parser->setRoot(root);
-    parser->saveFile(tagFilePath());
-  });
+CDocTags::TagTexts CDocTags::tagTexts() const {
+  TagTexts texts;
+  texts.reserve(static_cast<std::size_t>(m_tags.Count()));
+  for (const auto& tag : m_tags) texts.emplace_back(tag->TagName(), tag->Val());
+  return texts;
 }
 
-std::shared_ptr<LoomtreeNode> CDocTags::getTagsAsXML() {
-  return tracingFailures(u"getTagsAsXML()", [&] {
+void CDocTags::save() {
+  const auto failure = writeTagFile();
+  if (!failure) return;
+  tellSaveFailed(handlingFailures([] { return tagFilePath(); }, [](const Error&) { return String(kTagFileName); }),
+                 *failure);
+}
+
+std::optional<Error> CDocTags::writeTagFile() {
+  return handlingFailures(
+      [&]() -> std::optional<Error> {
+        traceLog(u"save()", u"Start");
+        if (!m_bLoadedWhole) {
+          traceLog(u"save()", u"tag file not loaded whole, keeping it");
+          return std::nullopt;
+        }
+        traceLog(u"save()", u"getting code template tags");
+        const bool changed = tagTexts() != m_inTheFile;
+        std::optional<Error> treeFailure;
+        const auto root = getTagsAsXML(treeFailure);
+        if (!root) {
+          traceLog(u"save()", u"tag tree not built, keeping the tag file");
+          return changed ? treeFailure : std::nullopt;
+        }
+        if (!changed) return std::nullopt;
+        auto parser = createLoomtreeParser();
+        parser->setRoot(root);
+        parser->saveFile(tagFilePath());
+        m_inTheFile = tagTexts();
+        return std::nullopt;
+      },
+      [](const Error& error) {
+        // When the trace line cannot be written either, that failure is the one reported.
+        return handlingFailures(
+            [&]() -> std::optional<Error> {
+              traceLog(u"save()", u"Error: " + error.description());
+              return error;
+            },
+            [](const Error& traceFailure) -> std::optional<Error> { return traceFailure; });
+      });
+}
+
+std::shared_ptr<LoomtreeNode> CDocTags::getTagsAsXML(std::optional<Error>& failure) {
+  return handlingFailures([&] {
     traceLog(u"getTagsAsXML()", u"Starting");
     auto root = createLoomtreeNode();
     root->createElement(kLoomtreeElement, u"Tags");
@@ -103,6 +140,10 @@ std::shared_ptr<LoomtreeNode> CDocTags::getTagsAsXML() {
     }
     traceLog(u"getTagsAsXML()", u"Children Number: " + decimal(root->childCount()));
     return root;
+  }, [&](const Error& error) {
+    traceLog(u"getTagsAsXML()", u"Error: " + error.description());
+    failure = error;
+    return std::shared_ptr<LoomtreeNode>();
   });
 }
 
