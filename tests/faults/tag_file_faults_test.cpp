@@ -224,6 +224,8 @@ std::vector<std::filesystem::path> besideTheTagFile(const std::filesystem::path&
 // file and the cause, the run fails, and the file stays as it was with nothing beside it.
 TEST_F(TagFileFaults, ASaveThatFailsTellsTheUserFailsTheRunAndKeepsTheFile) {
   const std::string cannotWrite = std::string("Cannot write ") + kIdeFolder + "\\ScrivletINI.xml: ";
+  const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
+  const auto writable = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
   const struct {
     const char* name;
     std::string bytes;
@@ -231,15 +233,16 @@ TEST_F(TagFileFaults, ASaveThatFailsTellsTheUserFailsTheRunAndKeepsTheFile) {
     std::filesystem::perms perms;
     std::string number;  // Loomtree's, of the cause
     std::string cause;
+    bool atDisconnection;  // saved by a disconnection without a shutdown before it
   } rows[] = {
-      {"a read-only tag file", installedTagFile(), "@param",
-       std::filesystem::perms::owner_read | std::filesystem::perms::group_read, "-2147220988",
-       cannotWrite + "Permission denied"},
-      {"a value XML cannot hold", installedTagFile(), "a\x01" "b", std::filesystem::perms::owner_read |
-       std::filesystem::perms::owner_write, "-2147220982", "The value Val of Tag holds the character U+0001, which an XML file cannot carry"},
-      {"a file that would grow past the limit", quotesNearTheLimit(), "@param",
-       std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, "-2147220988",
-       cannotWrite + "the new file is larger than the 8 MiB that Loomtree reads"},
+      {"a read-only tag file", installedTagFile(), "@param", readOnly, "-2147220988",
+       cannotWrite + "Permission denied", false},
+      {"a read-only tag file, saved at the disconnection", installedTagFile(), "@param", readOnly, "-2147220988",
+       cannotWrite + "Permission denied", true},
+      {"a value XML cannot hold", installedTagFile(), "a\x01" "b", writable, "-2147220982",
+       "The value Val of Tag holds the character U+0001, which an XML file cannot carry", false},
+      {"a file that would grow past the limit", quotesNearTheLimit(), "@param", writable, "-2147220988",
+       cannotWrite + "the new file is larger than the 8 MiB that Loomtree reads", false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -247,11 +250,17 @@ TEST_F(TagFileFaults, ASaveThatFailsTellsTheUserFailsTheRunAndKeepsTheFile) {
     writeTagFile(row.bytes);
     std::filesystem::permissions(tagFile(), row.perms);
 
-    const auto run = studio({"customize", "--set", "Param=" + row.value});
+    const auto run = row.atDisconnection
+                         ? script("connect\ncommand CustomizeDoc\ndialog click Param\ndialog replace " + row.value +
+                                  "\ndialog ok\ndisconnect\n")
+                         : studio({"customize", "--set", "Param=" + row.value});
 
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_THAT(run.err, HasSubstr(outputLine("save()", "Error: " + row.cause) + notSavedBox(row.cause)));
-    EXPECT_THAT(run.err, HasSubstr("\nstudio: " + notSavedFailure("BeforeApplicationShutDown", row.number, row.cause)));
+    EXPECT_THAT(run.err, HasSubstr(row.atDisconnection
+                                       ? "session.txt:6: " + notSavedFailure("OnDisconnection", row.number, row.cause)
+                                       : "\nstudio: " +
+                                             notSavedFailure("BeforeApplicationShutDown", row.number, row.cause)));
     EXPECT_TRUE(readBytes(tagFile()) == row.bytes) << "the tag file changed";
     EXPECT_EQ(std::filesystem::status(tagFile()).permissions(), row.perms);
     EXPECT_THAT(besideTheTagFile(ideFolder()), IsEmpty());
