@@ -127,24 +127,26 @@ std::optional<Error> CDocTags::writeTagFile() {
 }
 
 std::shared_ptr<LoomtreeNode> CDocTags::getTagsAsXML(std::optional<Error>& failure) {
-  return handlingFailures([&] {
-    traceLog(u"getTagsAsXML()", u"Starting");
-    auto root = createLoomtreeNode();
-    root->createElement(kLoomtreeElement, u"Tags");
-    traceLog(u"getTagsAsXML()", u"Root inside: " + root->getText());
-    for (const auto& tag : m_tags) {
-      traceLog(u"getCodeTemplateTagsAsXML", u"Adding Child: " + tag->TagName());
-      auto node = tag->getAsXML();
-      if (!node) node = createLoomtreeNode();
-      root->appendChild(node);
-    }
-    traceLog(u"getTagsAsXML()", u"Children Number: " + decimal(root->childCount()));
-    return root;
-  }, [&](const Error& error) {
-    traceLog(u"getTagsAsXML()", u"Error: " + error.description());
-    failure = error;
-    return std::shared_ptr<LoomtreeNode>();
-  });
+  return handlingFailures(
+      [&] {
+        traceLog(u"getTagsAsXML()", u"Starting");
+        auto root = createLoomtreeNode();
+        root->createElement(kLoomtreeElement, u"Tags");
+        traceLog(u"getTagsAsXML()", u"Root inside: " + root->getText());
+        for (const auto& tag : m_tags) {
+          traceLog(u"getCodeTemplateTagsAsXML", u"Adding Child: " + tag->TagName());
+          auto node = tag->getAsXML();
+          if (!node) node = createLoomtreeNode();
+          root->appendChild(node);
+        }
+        traceLog(u"getTagsAsXML()", u"Children Number: " + decimal(root->childCount()));
+        return root;
+      },
+      [&](const Error& error) {
+        traceLog(u"getTagsAsXML()", u"Error: " + error.description());
+        failure = error;
+        return std::shared_ptr<LoomtreeNode>();
+      });
 }
 
 }  // namespace scrivlet
