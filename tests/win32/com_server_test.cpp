@@ -275,6 +275,11 @@ class Connected : public ComServer {
 
   static std::string traceFile() { return readBytes(L"C:\\AddInLog.txt"); }
 
+  // The add-in's error of a save of the tag file that failed for `failure`.
+  String notSaved(const Error& failure) const {
+    return u"The tags were not saved to " + folder.fileText(L"ScrivletINI.xml") + u": " + failure.description();
+  }
+
   static constexpr const char* kSixTags =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tags>\n"
       "  <Tag Name=\"General\" Val=\"\"/>\n  <Tag Name=\"DocStart\" Val=\"/**\"/>\n"
@@ -553,17 +558,24 @@ const FiringPath kFiringPaths[] = {
     {"through the vtable", [](FakeApplication& app, DISPID event) { return app.fireThroughVtable(event); }},
 };
 
+// The tag set, unchanged since it was loaded, is saved without writing the file: what
+// another run saved meanwhile stays.
 TEST_F(Connected, ShutdownSavesTheTagSetAndOtherEventsDoNothing) {
   for (const auto& path : kFiringPaths) {
     SCOPED_TRACE(path.name);
+    writeBytes(folder.file(L"ScrivletINI.xml"), kSixTags);
     ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
     writeBytes(folder.file(L"ScrivletINI.xml"), "<Tags/>");
+    app->output.clear();
     EXPECT_EQ(path.fire(*app, kBeforeBuildStart), S_OK);
     EXPECT_EQ(path.fire(*app, 2), S_OK) << "an event Scrivlet does not handle";
-    EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), "<Tags/>");
+    EXPECT_THAT(app->output, IsEmpty());
 
     EXPECT_EQ(path.fire(*app, kBeforeApplicationShutDown), S_OK);
-    EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), kSixTags);
+    ASSERT_FALSE(app->output.empty());
+    EXPECT_EQ(app->output.front(), L"Method: save()     Message: Start");
+    EXPECT_EQ(app->output.back(), L"Method: getTagsAsXML()     Message: Children Number: 6");
+    EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), "<Tags/>");
     EXPECT_EQ(folder.folderEntries(), L"ScrivletINI.xml") << "no file left beside it";
     ASSERT_EQ(addin->OnDisconnection(VARIANT_TRUE), S_OK);
     connected = false;
@@ -591,6 +603,8 @@ const struct {
     {"an HRESULT", Error(E_ACCESSDENIED, u"FakeIDE", u"denied"), 0, E_ACCESSDENIED, E_ACCESSDENIED},
 };
 
+// The shutdown's save fails with the trace line it cannot write: the add-in's error with
+// the failure's number, naming the tag file.
 TEST_F(Connected, AFailingEventHandlerComesBackAsAnException) {
   ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
   for (const auto& row : kHandlerFailures) {
@@ -600,8 +614,8 @@ TEST_F(Connected, AFailingEventHandlerComesBackAsAnException) {
     EXPECT_EQ(app->fire(kBeforeApplicationShutDown, &exception), DISP_E_EXCEPTION);
     EXPECT_EQ(exception.wCode, row.code);
     EXPECT_EQ(exception.scode, row.scode);
-    EXPECT_EQ(toString(exception.bstrSource), row.failure.source());
-    EXPECT_EQ(toString(exception.bstrDescription), row.failure.description());
+    EXPECT_EQ(toString(exception.bstrSource), u"Scrivlet");
+    EXPECT_EQ(toString(exception.bstrDescription), notSaved(row.failure));
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);
@@ -616,8 +630,8 @@ TEST_F(Connected, AFailingEventHandlerThroughTheVtableComesBackWithErrorInfo) {
     app->outputFailure = row.failure;
     const auto raised = lastError(app->fireThroughVtable(kBeforeApplicationShutDown));
     EXPECT_EQ(raised.result, row.vtable);
-    EXPECT_EQ(raised.source, toUtf8(row.failure.source()));
-    EXPECT_EQ(raised.description, toUtf8(row.failure.description()));
+    EXPECT_EQ(raised.source, "Scrivlet");
+    EXPECT_EQ(raised.description, toUtf8(notSaved(row.failure)));
   }
   app->outputFailure.reset();
 }
