@@ -14,6 +14,8 @@ namespace scrivlet {
 namespace {
 
 constexpr std::int32_t kLoadAll = -1;
+// The add-in's own error numbers start after Loomtree's, from vbObjectError + 1024.
+constexpr std::int32_t kTagFileNotLoadedWhole = -2147221504 + 1024 + 1;
 
 std::shared_ptr<LoomtreeNode> tagsElement(LoomtreeParser& parser) {
   auto root = parser.getElement(u"Tags");
@@ -96,12 +98,14 @@ std::optional<Error> CDocTags::writeTagFile() {
   return handlingFailures(
       [&]() -> std::optional<Error> {
         traceLog(u"save()", u"Start");
+        const bool changed = tagTexts() != m_inTheFile;
         if (!m_bLoadedWhole) {
           traceLog(u"save()", u"tag file not loaded whole, keeping it");
-          return std::nullopt;
+          if (!changed) return std::nullopt;
+          return Error(kTagFileNotLoadedWhole, moduleIdentity().baseName,
+                       u"The tag file did not load whole; saving only the tags read would lose the others");
         }
         traceLog(u"save()", u"getting code template tags");
-        const bool changed = tagTexts() != m_inTheFile;
         std::optional<Error> treeFailure;
         const auto root = getTagsAsXML(treeFailure);
         if (!root) {

@@ -28,7 +28,8 @@ class CDocTags {
   // Writes the set to the tag file when it differs from what the file holds (as loaded, or
   // as last saved): a set that nobody changed never puts its old values over a file that
   // another run of the IDE has saved since. The trace is the same whether it writes or not.
-  // A set that did not load whole holds fewer tags than the file, so it keeps the file.
+  // A set that did not load whole holds fewer tags than the file, so it keeps the file (a
+  // failure when the set changed).
   // A failure is traced, then shown in a message box that names the tag file and the
   // cause, and passes out as the add-in's error:
   //   error 70 from Scrivlet: "The tags were not saved to C:\IDE\ScrivletINI.xml: Permission denied"

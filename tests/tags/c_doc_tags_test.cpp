@@ -379,9 +379,17 @@ TEST_F(DocTags, APartlyLoadedSetKeepsTheFileAtShutdown) {
   const auto before = readBytes(tagFile());
   CDocTags set;
   set.Init();
-  set.Tags().Item(u"General")->setVal(u"edited");
   clearRecords();
   set.save();
+  EXPECT_THAT(traceEntries(), ElementsAre(u"save()|Start", u"save()|tag file not loaded whole, keeping it"));
+  EXPECT_THAT(boxes, IsEmpty());
+  EXPECT_EQ(readBytes(tagFile()), before);
+
+  // Edited, its edits cannot be saved: the user is told.
+  set.Tags().Item(u"General")->setVal(u"edited");
+  clearRecords();
+  expectSaveFails(set, -2147221504 + 1024 + 1,
+                  u"The tag file did not load whole; saving only the tags read would lose the others");
   EXPECT_THAT(traceEntries(), ElementsAre(u"save()|Start", u"save()|tag file not loaded whole, keeping it"));
   EXPECT_EQ(readBytes(tagFile()), before);
 }
