@@ -1,10 +1,11 @@
 // Loading and saving the tag set through the libxml2 Loomtree on a drive C in a temporary
-// folder: Init then save, for the six tags and for 10,000. The trace keeps nothing, so
-// this is the tag set's own work: parsing, the set, the tree, the file written beside the
-// old one, synced and renamed over it.
+// folder: Init, one value changed, then save, for the six tags and for 10,000. The trace
+// keeps nothing, so this is the tag set's own work: parsing, the set, the tree, the file
+// written beside the old one, synced and renamed over it.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -39,9 +40,12 @@ void BM_TagSetInitAndSave(benchmark::State& state) {
   gApp = std::make_shared<standin::StandinApplication>(u"C:\\IDE", discarded);
   setLoomtreeFactory(standin::libxml2Loomtree(standin::DriveC(folder.path())));
 
+  std::int64_t run = 0;
   for (auto _ : state) {
     CDocTags tags;
     benchmark::DoNotOptimize(tags.Init());
+    // A value that differs from the file's each time, so that every save writes it.
+    if (tags.Tags().Count() > 0) tags.Tags().Item(1)->setVal(u"// run " + decimal(++run));
     tags.save();
     if (tags.Tags().Count() != state.range(0)) state.SkipWithError("the tag set did not load whole");
   }

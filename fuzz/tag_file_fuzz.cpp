@@ -1,7 +1,8 @@
 // CDocTags.Init on a tag file of any bytes, read through the libxml2 Loomtree. Reading
 // never writes the file; a file that cannot be read shows the message box and leaves the
-// set empty; a file read whole is saved and read again to the same names, values and
-// order. The IDE folder is C:\IDE on a drive C made once for the whole run.
+// set empty; a file read whole, each value changed, is saved and read again to the same
+// names, values and order, or its save is refused by the limits of what a load reads and
+// the file kept. The IDE folder is C:\IDE on a drive C made once for the whole run.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,9 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/standin/drive_c.h"
 #include "platform/standin/loomtree_libxml2.h"
+#include "core/error.h"
 #include "tags/c_doc_tags.h"
+#include "tags/loomtree_errors.h"
 #include "tags/message_box.h"
 #include "tests/support/temp_folder.h"
 
@@ -53,7 +56,17 @@ class TagFileRun {
     if (boxes_ == 1) check(tags.Tags().Count() == 0 && !whole, "a file not read gives no tags", detail);
     if (!whole) return;
 
-    tags.save();
+    // Changed, so that the save writes the file.
+    for (const auto& tag : tags.Tags()) tag->setVal(tag->Val() + u"+");
+    try {
+      tags.save();
+    } catch (const Error& error) {
+      // Only a file that a load would refuse (say, values full of "='") is not written.
+      check(error.number() == kLoomtreeCannotWrite, "a set read whole saves, or is refused by the limits", detail);
+      check(testing::readBytes(file_) == bytes && boxes_ == 1, "a refused save tells the user, keeps the file",
+            detail);
+      return;
+    }
     for (const auto& line : trace.fileLines()) {
       check(!contains(line, u"Error: "), "a set read whole saves without an error", detail);
     }

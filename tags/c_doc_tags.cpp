@@ -5,6 +5,7 @@
 #include "addin/mglobal.h"
 #include "core/error.h"
 #include "core/int16.h"
+#include "core/module_identity.h"
 #include "diagnostics/failure_handling.h"
 #include "diagnostics/trace_log.h"
 #include "tags/message_box.h"
@@ -13,6 +14,8 @@ namespace scrivlet {
 namespace {
 
 constexpr std::int32_t kLoadAll = -1;
+// The add-in's own error numbers start after Loomtree's, from vbObjectError + 1024.
+constexpr std::int32_t kTagFileNotLoadedWhole = -2147221504 + 1024 + 1;
 
 std::shared_ptr<LoomtreeNode> tagsElement(LoomtreeParser& parser) {
   auto root = parser.getElement(u"Tags");
@@ -31,6 +34,12 @@ void showCannotReadMessage() {
   showMessageBox(text, u"Scrivlet", MessageBoxIcon::None);
 }
 
+[[noreturn]] void tellSaveFailed(const String& file, const Error& cause) {
+  const String notSaved = u"The tags were not saved to " + file + u":";
+  showMessageBox(notSaved + String(kCrLf) + cause.description(), u"Scrivlet", MessageBoxIcon::None);
+  throw Error(cause.number(), moduleIdentity().baseName, notSaved + u" " + cause.description());
+}
+
 }  // namespace
 
 String CDocTags::tagFilePath() {
@@ -46,6 +55,7 @@ bool CDocTags::Init() {
         auto parser = createLoomtreeParser();
         parser->loadFile(path, kLoadAll);
         m_bLoadedWhole = initTags(*parser);
+        m_inTheFile = tagTexts();
         return m_bLoadedWhole;
       },
       [](const Error&) {
@@ -70,40 +80,77 @@ bool CDocTags::initTags(LoomtreeParser& parser) {
   });
 }
 
-void CDocTags::save() {
-  tracingFailures(u"save()", [&] {
-    traceLog(u"save()", u"Start");
-    if (!m_bLoadedWhole) {
-      traceLog(u"save()", u"tag file not loaded whole, keeping it");
-      return;
-    }
-    traceLog(u"save()", u"getting code template tags");
-    const auto root = getTagsAsXML();
-    if (!root) {
-      traceLog(u"save()", u"tag tree not built, keeping the tag file");
-      return;
-    }
-    auto parser = createLoomtreeParser();
-    parser->setRoot(root);
-    parser->saveFile(tagFilePath());
-  });
+CDocTags::TagTexts CDocTags::tagTexts() const {
+  TagTexts texts;
+  texts.reserve(static_cast<std::size_t>(m_tags.Count()));
+  for (const auto& tag : m_tags) texts.emplace_back(tag->TagName(), tag->Val());
+  return texts;
 }
 
-std::shared_ptr<LoomtreeNode> CDocTags::getTagsAsXML() {
-  return tracingFailures(u"getTagsAsXML()", [&] {
-    traceLog(u"getTagsAsXML()", u"Starting");
-    auto root = createLoomtreeNode();
-    root->createElement(kLoomtreeElement, u"Tags");
-    traceLog(u"getTagsAsXML()", u"Root inside: " + root->getText());
-    for (const auto& tag : m_tags) {
-      traceLog(u"getCodeTemplateTagsAsXML", u"Adding Child: " + tag->TagName());
-      auto node = tag->getAsXML();
-      if (!node) node = createLoomtreeNode();
-      root->appendChild(node);
-    }
-    traceLog(u"getTagsAsXML()", u"Children Number: " + decimal(root->childCount()));
-    return root;
-  });
+void CDocTags::save() {
+  const auto failure = writeTagFile();
+  if (!failure) return;
+  tellSaveFailed(handlingFailures([] { return tagFilePath(); }, [](const Error&) { return String(kTagFileName); }),
+                 *failure);
+}
+
+std::optional<Error> CDocTags::writeTagFile() {
+  return handlingFailures(
+      [&]() -> std::optional<Error> {
+        traceLog(u"save()", u"Start");
+        const bool changed = tagTexts() != m_inTheFile;
+        if (!m_bLoadedWhole) {
+          traceLog(u"save()", u"tag file not loaded whole, keeping it");
+          if (!changed) return std::nullopt;
+          return Error(kTagFileNotLoadedWhole, moduleIdentity().baseName,
+                       u"The tag file did not load whole; saving only the tags read would lose the others");
+        }
+        traceLog(u"save()", u"getting code template tags");
+        std::optional<Error> treeFailure;
+        const auto root = getTagsAsXML(treeFailure);
+        if (!root) {
+          traceLog(u"save()", u"tag tree not built, keeping the tag file");
+          return changed ? treeFailure : std::nullopt;
+        }
+        if (!changed) return std::nullopt;
+        auto parser = createLoomtreeParser();
+        parser->setRoot(root);
+        parser->saveFile(tagFilePath());
+        m_inTheFile = tagTexts();
+        return std::nullopt;
+      },
+      [](const Error& error) {
+        // When the trace line cannot be written either, that failure is the one reported.
+        return handlingFailures(
+            [&]() -> std::optional<Error> {
+              traceLog(u"save()", u"Error: " + error.description());
+              return error;
+            },
+            [](const Error& traceFailure) -> std::optional<Error> { return traceFailure; });
+      });
+}
+
+std::shared_ptr<LoomtreeNode> CDocTags::getTagsAsXML(std::optional<Error>& failure) {
+  return handlingFailures(
+      [&] {
+        traceLog(u"getTagsAsXML()", u"Starting");
+        auto root = createLoomtreeNode();
+        root->createElement(kLoomtreeElement, u"Tags");
+        traceLog(u"getTagsAsXML()", u"Root inside: " + root->getText());
+        for (const auto& tag : m_tags) {
+          traceLog(u"getCodeTemplateTagsAsXML", u"Adding Child: " + tag->TagName());
+          auto node = tag->getAsXML();
+          if (!node) node = createLoomtreeNode();
+          root->appendChild(node);
+        }
+        traceLog(u"getTagsAsXML()", u"Children Number: " + decimal(root->childCount()));
+        return root;
+      },
+      [&](const Error& error) {
+        traceLog(u"getTagsAsXML()", u"Error: " + error.description());
+        failure = error;
+        return std::shared_ptr<LoomtreeNode>();
+      });
 }
 
 }  // namespace scrivlet

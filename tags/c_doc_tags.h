@@ -2,9 +2,13 @@
 // The tag set and its file ScrivletINI.xml in the IDE's program folder.
 
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "addin/file_names.h"
 #include "core/collection.h"
+#include "core/error.h"
 #include "tags/c_tag.h"
 #include "tags/loomtree.h"
 
@@ -21,17 +25,31 @@ class CDocTags {
   // A file that cannot be read ends in a message box, a child that cannot be taken in is
   // traced and ends the loading there.
   bool Init();
-  // Writes the set to the tag file; failures are traced (a failing trace passes out). A
-  // set that did not load whole holds fewer tags than the file, so it keeps the file.
+  // Writes the set to the tag file when it differs from what the file holds (as loaded, or
+  // as last saved): a set that nobody changed never puts its old values over a file that
+  // another run of the IDE has saved since. The trace is the same whether it writes or not.
+  // A set that did not load whole holds fewer tags than the file, so it keeps the file (a
+  // failure when the set changed).
+  // A failure is traced, then shown in a message box that names the tag file and the
+  // cause, and passes out as the add-in's error:
+  //   error 70 from Scrivlet: "The tags were not saved to C:\IDE\ScrivletINI.xml: Permission denied"
   void save();
 
  private:
-  std::shared_ptr<LoomtreeNode> getTagsAsXML();
+  using TagTexts = std::vector<std::pair<String, String>>;  // TagName, Val in set order
+
+  // The failure that kept a changed set out of the file, traced already; none when the file
+  // holds the set or keeps its own content on purpose.
+  std::optional<Error> writeTagFile();
+  // No node after a failure, which `failure` then holds.
+  std::shared_ptr<LoomtreeNode> getTagsAsXML(std::optional<Error>& failure);
   bool initTags(LoomtreeParser& parser);
+  TagTexts tagTexts() const;
   static String tagFilePath();  // the IDE's folder, a backslash, the file name
 
   TagCollection m_tags;
   bool m_bLoadedWhole = false;  // Init took in every tag of the file
+  TagTexts m_inTheFile;         // the set as the tag file holds it: as loaded, or as saved
 };
 
 }  // namespace scrivlet

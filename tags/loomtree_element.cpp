@@ -4,6 +4,7 @@
 #include "core/int16.h"
 #include "tags/loomtree_errors.h"
 #include "tags/xml_characters.h"
+#include "tags/xml_limits.h"
 
 namespace scrivlet {
 namespace {
@@ -98,6 +99,16 @@ std::string LoomtreeElement::document() const {
   write(out, 0);
   out += '\n';
   return out;
+}
+
+std::string LoomtreeElement::documentToSave(const String& path) const {
+  auto bytes = document();
+  try {
+    checkXmlLimits(bytes, u"the new file");
+  } catch (const Error& refused) {
+    throw loomtreeError(kLoomtreeCannotWrite, u"Cannot write " + path + u": " + refused.description());
+  }
+  return bytes;
 }
 
 void LoomtreeElement::requireElement() const {

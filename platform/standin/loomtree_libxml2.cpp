@@ -138,7 +138,7 @@ class Parser final : public LoomtreeParser {
   void saveFile(const String& path) override {
     if (!root_) throw loomtreeError(kLoomtreeNoDocument, u"The document has no root");
     const auto host = driveC_.hostPath(path);
-    const auto bytes = root_->document();
+    const auto bytes = root_->documentToSave(path);
     try {
       files::replaceFile(host, bytes);
     } catch (const files::FileWriteError& failure) {

@@ -10,7 +10,8 @@
 // within the limits of tags/xml_limits.h, and refuses any document type declaration before
 // it reads what it declares, so nothing is expanded or fetched. Saving replaces
 // the file as replaceFile does (platform/files/file_replacement.h); a value that XML
-// cannot carry (U+0001, a lone surrogate) makes saveFile fail before anything is written.
+// cannot carry (U+0001, a lone surrogate), or a file that reading would refuse, makes
+// saveFile fail before anything is written.
 
 #include "platform/standin/drive_c.h"
 #include "tags/loomtree.h"

@@ -35,9 +35,8 @@ void appendWindows1252(StringView text, std::string& bytes) {
   while (!text.empty()) {
     text.remove_prefix(appendLeadingAscii(text, bytes));
     if (text.empty()) return;
-    const bool pair = isSurrogatePairAt(text, 0);
-    bytes += pair ? '?' : windows1252Byte(text[0]).value_or('?');
-    text.remove_prefix(pair ? 2 : 1);
+    bytes += windows1252Byte(text[0]).value_or('?');
+    text.remove_prefix(1);
   }
 }
 

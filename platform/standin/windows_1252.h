@@ -22,8 +22,9 @@ String fromWindows1252(std::string_view bytes);
 // The byte that stands for `c`, or nothing when the code page has none (a surrogate among them).
 std::optional<char> windows1252Byte(char16_t c);
 
-// `text` at the end of `bytes`, one '?' for each character the code page cannot hold, a
-// surrogate pair being one. A buffer used again grows no more once it holds the longest text.
+// `text` at the end of `bytes`, one '?' for each UTF-16 unit the code page cannot hold, as
+// Windows' own conversion writes it: a character beyond U+FFFF, a surrogate pair, is "??".
+// A buffer used again grows no more once it holds the longest text.
 void appendWindows1252(StringView text, std::string& bytes);
 
 }  // namespace scrivlet::standin

@@ -154,7 +154,7 @@ class MsxmlParser final : public LoomtreeParser {
 
   void saveFile(const String& path) override {
     if (!root_) throw loomtreeError(kLoomtreeNoDocument, u"The document has no root");
-    replaceLoomtreeFile(path, root_->document());
+    replaceLoomtreeFile(path, root_->documentToSave(path));
   }
 
  private:

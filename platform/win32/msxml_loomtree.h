@@ -10,7 +10,8 @@
 // ProhibitDTD on, external resolution and validation off, and refuses any document type
 // declaration, so nothing is expanded from a DTD or fetched; only element children count
 // (getChild counts from 0).
-// Saving refuses what XML cannot carry before it writes, then replaces the file whole.
+// Saving refuses what XML cannot carry, and a file that reading would refuse, before it
+// writes, then replaces the file whole.
 
 #include "tags/loomtree.h"
 

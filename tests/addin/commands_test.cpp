@@ -3,12 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "addin/ds_addin.h"
 #include "addin/mglobal.h"
 #include "platform/standin/headless_dialog_view.h"
 #include "platform/standin/text_editor.h"
 #include "tests/addin/addin_fixture.h"
+#include "tags/loomtree_errors.h"
+#include "tags/message_box.h"
 #include "tests/support/failure_kinds.h"
+#include "tests/support/temp_folder.h"
 
 namespace scrivlet {
 namespace {
@@ -148,6 +154,35 @@ TEST_F(CommandsTest, AFailingSaveAtShutdownFailsTheEventAndKeepsTheTagSet) {
   EXPECT_EQ(gDocTags, tags);
   EXPECT_THAT(app->output, ElementsAre(u"Method: save()     Message: Start",
                                        u"Method: save()     Message: Error: Permission denied"));
+}
+
+TEST_F(CommandsTest, ASaveThatCannotWriteTheTagFileTellsTheUserFailsTheEventAndKeepsTheTagSet) {
+  std::vector<String> boxes;
+  setMessageBoxHandler([&](const String& text, const String& title, MessageBoxIcon) {
+    boxes.push_back(title + u"|" + text);
+  });
+  const auto file = driveC.hostPath(u"C:\\IDE\\ScrivletINI.xml");
+  const auto before = testing::readBytes(file);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  const auto tags = gDocTags;
+  setVal(u"General", u"// Does:");
+
+  try {
+    app->fireBeforeApplicationShutDown();
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.number(), kLoomtreeCannotWrite);
+    EXPECT_EQ(error.source(), u"Scrivlet");
+    EXPECT_EQ(error.description(), u"The tags were not saved to C:\\IDE\\ScrivletINI.xml: Cannot write "
+                                   u"C:\\IDE\\ScrivletINI.xml: Permission denied");
+  }
+
+  setMessageBoxHandler({});
+  EXPECT_EQ(gDocTags, tags);
+  EXPECT_EQ(val(u"General"), u"// Does:");
+  EXPECT_THAT(boxes, ElementsAre(u"Scrivlet|The tags were not saved to C:\\IDE\\ScrivletINI.xml:\r\nCannot "
+                                 u"write C:\\IDE\\ScrivletINI.xml: Permission denied"));
+  EXPECT_EQ(testing::readBytes(file), before);
 }
 
 TEST_F(CommandsTest, TheBuildEventDoesNothing) {

@@ -191,13 +191,19 @@ TEST_F(DSAddinTest, AFailingSaveStillEndsTheConnectionThenFailsTheDisconnection)
   EXPECT_NE(gDocTags, nullptr);
 }
 
-// The trace's own failure need not be an Error: the subscription still ends first.
+// The trace's own failure need not be an Error: the save reports it as one, and the
+// subscription still ends first.
 TEST_F(DSAddinTest, ASaveFailingWithoutAnErrorStillEndsTheConnection) {
   DSAddin addin;
   connect(addin);
   setFileSystemObjectFactory([]() -> std::unique_ptr<IFileSystemObject> { throw std::bad_alloc(); });
 
-  EXPECT_THROW(addin.IDSAddIn_OnDisconnection(0), std::bad_alloc);
+  try {
+    addin.IDSAddIn_OnDisconnection(0);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.number(), 7);
+  }
 
   EXPECT_EQ(addin.m_commands(), nullptr);
   EXPECT_THAT(app->sinks, IsEmpty());

@@ -37,6 +37,17 @@ class StudioFaults : public ::testing::Test {
   ChildRun studio(std::vector<std::string> args, ChildLimits limits = {}) const;
   ChildRun script(const std::string& text, ChildLimits limits = {}) const;
 
+  // The box of a save that failed for `cause`, as standard error shows it.
+  static std::string notSavedBox(const std::string& cause) {
+    return std::string("Message box: Scrivlet\nThe tags were not saved to ") + kIdeFolder + "\\ScrivletINI.xml:\n" +
+           cause + "\n[OK]\n";
+  }
+  // The line of the add-in's failure that comes with it, after `call` (and a script line's "session.txt:N: ").
+  static std::string notSavedFailure(const std::string& call, const std::string& number, const std::string& cause) {
+    return call + " failed: error " + number + " from Scrivlet: The tags were not saved to " + kIdeFolder +
+           "\\ScrivletINI.xml: " + cause + "\n";
+  }
+
   // "Method: <procedure>     Message: <message>", as the Output window shows it.
   static std::string outputLine(const std::string& procedure, const std::string& message) {
     return "Method: " + procedure + "     Message: " + message + "\n";

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +16,8 @@
 #include <chrono>
 
 #include <functional>
+#include <memory>
+#include <stdexcept>
 
 #include "tests/faults/fault_fixture.h"
 
@@ -21,6 +25,7 @@ namespace scrivlet::testing {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::Not;
 
 const std::string kBoxTitle = "Message box: Scrivlet\nFaile to read xml file, \n";
@@ -52,6 +57,16 @@ std::string fortyThousandTags() {
   Tags tags;
   for (int i = 1; i <= 40000; ++i) tags.emplace_back("Tag" + std::to_string(i), "");
   return tagFileOf(tags);
+}
+
+// 1.8 MB that loads: raw quotes in single-quoted values, which a save would escape into
+// more than the 8 MiB that a load reads.
+std::string quotesNearTheLimit() {
+  std::string bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tags>\n";
+  for (const char* name : {"General", "DocStart", "Param", "RetVal", "SeeAlso", "DocEnd"}) {
+    bytes += std::string("  <Tag Name='") + name + "' Val='" + std::string(300000, '"') + "'/>\n";
+  }
+  return bytes + "</Tags>\n";
 }
 
 const std::string kBillionLaughs =
@@ -122,6 +137,8 @@ TEST_F(TagFileFaults, ABrokenOrHostileFileGivesAClearMessageAndStaysAsItWas) {
          return tagFileOf(tags);
        },
        outputLine("documentCurrentMethod()", "Error: Overflow")},
+      // Loads whole; saved again, it would be more than a load reads.
+      {"quotes near the limit", quotesNearTheLimit, outputLine("initTags()", "Current tag: DocEnd")},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -212,18 +229,131 @@ TEST_F(TagFileFaults, ASaveWritesThroughALinkToItsTarget) {
   EXPECT_THAT(readBytes(target), HasSubstr("<Tag Name=\"Param\" Val=\"@param\"/>"));
 }
 
-TEST_F(TagFileFaults, AReadOnlyFileIsASaveFailureAndStaysAsItWas) {
+// Entries of the IDE folder other than the tag file: the file a save writes beside it.
+std::vector<std::filesystem::path> besideTheTagFile(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> found;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (it->path().filename() != "ScrivletINI.xml") found.push_back(it->path());
+  }
+  return found;
+}
+
+// Whatever keeps the edited tags out of the file: the user is told in a box that names the
+// file and the cause, the run fails, and the file stays as it was with nothing beside it.
+TEST_F(TagFileFaults, ASaveThatFailsTellsTheUserFailsTheRunAndKeepsTheFile) {
+  const std::string cannotWrite = std::string("Cannot write ") + kIdeFolder + "\\ScrivletINI.xml: ";
+  const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
+  const auto writable = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string value;
+    std::filesystem::perms perms;
+    std::string number;  // Loomtree's, of the cause
+    std::string cause;
+    bool atDisconnection;  // saved by a disconnection without a shutdown before it
+  } rows[] = {
+      {"a read-only tag file", installedTagFile(), "@param", readOnly, "-2147220988",
+       cannotWrite + "Permission denied", false},
+      {"a read-only tag file, saved at the disconnection", installedTagFile(), "@param", readOnly, "-2147220988",
+       cannotWrite + "Permission denied", true},
+      {"a value XML cannot hold", installedTagFile(), "a\x01" "b", writable, "-2147220982",
+       "The value Val of Tag holds the character U+0001, which an XML file cannot carry", false},
+      {"a file that would grow past the limit", quotesNearTheLimit(), "@param", writable, "-2147220988",
+       cannotWrite + "the new file is larger than the 8 MiB that Loomtree reads", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove(tagFile());
+    writeTagFile(row.bytes);
+    std::filesystem::permissions(tagFile(), row.perms);
+
+    const auto run = row.atDisconnection
+                         ? script("connect\ncommand CustomizeDoc\ndialog click Param\ndialog replace " + row.value +
+                                  "\ndialog ok\ndisconnect\n")
+                         : studio({"customize", "--set", "Param=" + row.value});
+
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_THAT(run.err, HasSubstr(outputLine("save()", "Error: " + row.cause) + notSavedBox(row.cause)));
+    EXPECT_THAT(run.err, HasSubstr(row.atDisconnection
+                                       ? "session.txt:6: " + notSavedFailure("OnDisconnection", row.number, row.cause)
+                                       : "\nstudio: " +
+                                             notSavedFailure("BeforeApplicationShutDown", row.number, row.cause)));
+    EXPECT_TRUE(readBytes(tagFile()) == row.bytes) << "the tag file changed";
+    EXPECT_EQ(std::filesystem::status(tagFile()).permissions(), row.perms);
+    EXPECT_THAT(besideTheTagFile(ideFolder()), IsEmpty());
+  }
+}
+
+// A document run held between loading the tags and saving them: its standard output is a
+// FIFO that nobody reads until let go, so it waits in writing out the document, which is
+// larger than a pipe holds.
+class HeldDocumentRun {
+ public:
+  HeldDocumentRun(const std::filesystem::path& driveC, const std::filesystem::path& document)
+      : fifo_(document.string() + ".out") {
+    std::filesystem::remove(fifo_);
+    if (::mkfifo(fifo_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
+    reader_ = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ChildLimits limits;
+    limits.output = fifo_;
+    child_ = std::make_unique<StudioChild>(
+        std::vector<std::string>{"--drive-c", driveC.string(), "document", document.string(), "--line", "1", "--stdout"},
+        limits);
+  }
+  ~HeldDocumentRun() {
+    if (reader_ >= 0) ::close(reader_);
+  }
+  HeldDocumentRun(const HeldDocumentRun&) = delete;
+  HeldDocumentRun& operator=(const HeldDocumentRun&) = delete;
+
+  // True once the document comes out: the run has connected and loaded the tags.
+  bool writing() const {
+    pollfd ready{reader_, POLLIN, 0};
+    return ::poll(&ready, 1, 60 * 1000) == 1 && (ready.revents & POLLIN);
+  }
+
+  // Reads the rest, so that the run goes on to its shutdown and ends.
+  ChildRun letGo() {
+    ::fcntl(reader_, F_SETFL, 0);
+    char buffer[65536];
+    while (::read(reader_, buffer, sizeof buffer) > 0) {
+    }
+    return child_->wait();
+  }
+
+ private:
+  std::filesystem::path fifo_;
+  int reader_ = -1;
+  std::unique_ptr<StudioChild> child_;
+};
+
+// Each customize run saves while four document runs hold the tags they loaded before it; they
+// shut down after it, having changed nothing, and every customize's value stays.
+TEST_F(TagFileFaults, CustomizeRunsRacedByDocumentRunsKeepEveryValue) {
   writeTagFile(installedTagFile());
-  std::filesystem::permissions(tagFile(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  std::string source = std::string(kSignature) + "\n";
+  while (source.size() < (1u << 20)) source += "// a line of a document larger than a pipe holds\n";
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<std::unique_ptr<HeldDocumentRun>> documents;
+    for (int i = 1; i <= 4; ++i) {
+      documents.push_back(std::make_unique<HeldDocumentRun>(driveC(), write("doc" + std::to_string(i) + ".cpp", source)));
+    }
+    for (const auto& document : documents) ASSERT_TRUE(document->writing());
+    const auto value = "@round" + std::to_string(round);
 
-  const auto run = studio({"customize", "--set", "Param=@param"});
+    const auto customize = studio({"customize", "--set", "General=" + value});
 
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_THAT(run.err, HasSubstr(outputLine("save()", std::string("Error: Cannot write ") + kIdeFolder +
-                                                          "\\ScrivletINI.xml: Permission denied")));
-  EXPECT_EQ(readBytes(tagFile()), installedTagFile());
-  EXPECT_EQ(std::filesystem::status(tagFile()).permissions(),
-            std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    EXPECT_EQ(customize.status, 0) << customize.err;
+    for (const auto& document : documents) {
+      const auto run = document->letGo();
+      ASSERT_FALSE(run.timedOut);
+      EXPECT_EQ(run.status, 0) << run.err;
+    }
+    EXPECT_THAT(readBytes(tagFile()), HasSubstr("<Tag Name=\"General\" Val=\"" + value + "\"/>"));
+  }
 }
 
 // Above the highest process id Linux hands out: no process of this id runs.
@@ -257,24 +387,19 @@ TEST_F(TagFileFaults, AMissingFileShowsTheBoxAndIsNotCreated) {
   EXPECT_FALSE(std::filesystem::exists(tagFile()));
 }
 
-// Entries of the IDE folder other than the tag file: the file a save writes beside it.
-std::vector<std::filesystem::path> besideTheTagFile(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> found;
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (it->path().filename() != "ScrivletINI.xml") found.push_back(it->path());
-  }
-  return found;
-}
-
 // A kill that comes after the rename finds the new file whole; the test tries again until a
 // kill lands while the file beside it is still being written (it is left behind then).
 TEST_F(TagFileFaults, ASaveKilledHalfWayLeavesTheOldFileWhole) {
-  const auto tags = sixTags(std::string(5u << 18, 'v'));  // 7.5 MiB, near the most a load reads
-  const auto saved = tagFileOf(tags);
-  auto old = saved;
+  auto tags = sixTags(std::string(5u << 18, 'v'));  // 7.5 MiB, near the most a load reads
+  auto old = tagFileOf(tags);
   old.insert(old.find("<Tags>"), "<!-- as the user left it -->\n");  // unlike any save
-  const auto session = write("session.txt", "connect\nshutdown\ndisconnect\n").string();
+  tags.front().second = "edited";
+  const auto saved = tagFileOf(tags);
+  const auto session =
+      write("session.txt",
+            "connect\ncommand CustomizeDoc\ndialog click General\ndialog replace edited\ndialog ok\nshutdown\n"
+            "disconnect\n")
+          .string();
 
   bool killedWhileSaving = false;
   for (int attempt = 1; attempt <= 5 && !killedWhileSaving; ++attempt) {

@@ -1,13 +1,12 @@
 // A trace file that cannot be written, through the studio binary: at connection the tag
 // file's message box, in the Scrivlet command a failure after its first Output line with
 // nothing typed, in CustomizeDoc the dialog's "Method Start" line, its box and its close,
-// at shutdown "Start" and "Error: " in the Output window, a failed event and the tag file
-// as it was.
+// at shutdown "Start" and "Error: " in the Output window, the box of a save that failed, a
+// failed event and the tag file as it was.
 //
 // Two ways that hold for root too: a folder in the trace file's place fails every open from
 // the start; a file size limit (RLIMIT_FSIZE) just above what the trace file holds after
-// the connection fails every later write, so the tag set is loaded and a save would change
-// the tag file.
+// the connection fails every later write, so the tag set is loaded.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -90,8 +89,8 @@ TEST_F(TraceFileFaults, AFolderInItsPlaceFailsEachPointAsTheTraceFailureDoes) {
                                 "studio: command Scrivlet failed: error 70 from Scrivlet: Permission denied\n",
                                 outputLine("save()", "Start"),
                                 outputLine("save()", "Error: Permission denied"),
-                                "studio: BeforeApplicationShutDown failed: error 70 from Scrivlet: "
-                                "Permission denied\n"}));
+                                notSavedBox("Permission denied"),
+                                "studio: " + notSavedFailure("BeforeApplicationShutDown", "70", "Permission denied")}));
   EXPECT_THAT(run.err, Not(HasSubstr("documentCurrentMethod()")));
   EXPECT_EQ(readBytes(document), documentLine());
   EXPECT_EQ(readBytes(tagFile()), kHandWrittenTags);
@@ -144,19 +143,23 @@ TEST_F(TraceFileFullAfterConnection, EachPointAfterTheConnectionFailsAsTheTraceF
     std::string session;
     int status;
     std::vector<std::string> err;
+    bool told;  // the box of a save that failed
   } rows[] = {
       // The dialog's own handler shows its box and closes it; the command succeeds.
       {"the CustomizeDoc command", "connect\ncommand CustomizeDoc\n", 0,
-       {outputLine("initTagsList()", "Method Start"), kDialogBox}},
+       {outputLine("initTagsList()", "Method Start"), kDialogBox},
+       false},
       {"the Scrivlet command",
        "connect\nopen func.cpp\ncaret 1\ncommand Scrivlet\nwrite\n", 1,
        {outputLine("Scrivlet()", "starting documenting method"),
-        "session.txt:4: command Scrivlet failed: error 57 from Scrivlet: Device I/O error\n"}},
+        "session.txt:4: command Scrivlet failed: error 57 from Scrivlet: Device I/O error\n"},
+       false},
       {"the shutdown",
        "connect\nshutdown\n", 1,
        {outputLine("save()", "Start"), outputLine("save()", "Error: Device I/O error"),
-        "session.txt:2: BeforeApplicationShutDown failed: error 57 from Scrivlet: "
-        "Device I/O error\n"}},
+        notSavedBox("Device I/O error"),
+        "session.txt:2: " + notSavedFailure("BeforeApplicationShutDown", "57", "Device I/O error")},
+       true},
   };
   // The trace file is only ever appended to: a line cut short stays as far as it went.
   for (const auto& row : rows) {
@@ -169,7 +172,8 @@ TEST_F(TraceFileFullAfterConnection, EachPointAfterTheConnectionFailsAsTheTraceF
       ASSERT_FALSE(run.timedOut);
       EXPECT_EQ(run.status, row.status) << run.err;
       EXPECT_TRUE(inOrder(run.err, row.err));
-      EXPECT_THAT(run.err, Not(HasSubstr("Message box: Scrivlet")));
+      EXPECT_THAT(run.err, Not(HasSubstr(kMessageBox)));
+      EXPECT_EQ(run.err.find("Message box: Scrivlet") != std::string::npos, row.told);
       EXPECT_THAT(run.err, Not(HasSubstr("Method End")));
       EXPECT_THAT(run.err, Not(HasSubstr("documentCurrentMethod()")));
       const auto trace = readBytes(traceFile());
@@ -241,8 +245,9 @@ TEST_F(TraceFileFaults, ASpecialFileInItsPlaceFailsAsAFolderDoes) {
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(inOrder(run.err, {kMessageBox, outputLine("save()", "Error: Permission denied"),
-                                  "session.txt:2: BeforeApplicationShutDown failed: error 70 from Scrivlet: "
-                                  "Permission denied\n"}));
+                                  notSavedBox("Permission denied"),
+                                  "session.txt:2: " +
+                                      notSavedFailure("BeforeApplicationShutDown", "70", "Permission denied")}));
     EXPECT_EQ(readBytes(tagFile()), kHandWrittenTags);
   }
 }
@@ -251,7 +256,7 @@ TEST_F(TraceFileFullAfterConnection, WithoutTheLimitTheSameSessionsTypeAndSave) 
   const auto document = write("func.cpp", documentLine());
 
   const auto run = script(
-      "connect\ncommand CustomizeDoc\ndialog ok\nopen func.cpp\ncaret 1\ncommand Scrivlet\nwrite\n"
+      "connect\ncommand CustomizeDoc\ndialog click General\ndialog type x\ndialog ok\nopen func.cpp\ncaret 1\ncommand Scrivlet\nwrite\n"
       "shutdown\n");
 
   EXPECT_EQ(run.status, 0) << run.err;

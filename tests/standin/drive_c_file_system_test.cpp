@@ -48,7 +48,7 @@ TEST_F(DriveCFileSystemTest, TraceFileBytesAreWindows1252WithCrLfAppendedAcrossR
   traceLog(u"p", u"caf\u00E9 \u20AC \u4E00 \U0001F600\r\nnext");
   EXPECT_EQ(readBytes(traceFilePath()),
             "Method: init()     Message: xmlfile: C:\\X\\ScrivletINI.xml\r\n"
-            "Method: p     Message: caf\xE9 \x80 ? ?\r\nnext\r\n");
+            "Method: p     Message: caf\xE9 \x80 ? ??\r\nnext\r\n");
 }
 
 TEST_F(DriveCFileSystemTest, AFileThatCannotBeOpenedRaisesAClearError) {

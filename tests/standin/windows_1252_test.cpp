@@ -31,8 +31,8 @@ TEST(Windows1252, TheTraceWritesAQuestionMarkForWhatTheCodePageCannotHold) {
   } rows[] = {
       {u"caf\u00E9 \u20AC", "caf\xE9 \x80"},
       {u"\u4E00", "?"},
-      {u"\U0001F600", "?"},             // a surrogate pair is one character
-      {String(u"\xD800") + u"a", "?a"},  // so is a lone surrogate
+      {u"\U0001F600", "??"},            // one for each unit of a surrogate pair, as Windows writes it
+      {String(u"\xD800") + u"a", "?a"},  // and for a lone surrogate
       {u"\u0081\u009D", "\x81\x9D"},
   };
   for (const auto& row : rows) {
@@ -48,7 +48,7 @@ TEST(Windows1252, TheTraceWritesAQuestionMarkForWhatTheCodePageCannotHold) {
 TEST(Windows1252, EncodingAppendsBehindWhatTheBufferHolds) {
   std::string bytes = "> ";
   appendWindows1252(u"caf\u00E9 \U0001F600 \u20AC", bytes);
-  EXPECT_EQ(bytes, "> caf\xE9 ? \x80");
+  EXPECT_EQ(bytes, "> caf\xE9 ?? \x80");
   bytes.clear();
   appendWindows1252(u"\u4E00b", bytes);
   EXPECT_EQ(bytes, "?b");

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,7 +15,9 @@
 
 #include "core/error.h"
 #include "platform/standin/loomtree_libxml2.h"
+#include "tags/loomtree_errors.h"
 #include "tags/message_box.h"
+#include "tags/xml_limits.h"
 #include "tests/support/failure_kinds.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/traced_test.h"
@@ -51,6 +54,13 @@ void PrintTo(const Box& box, std::ostream* out) {
 }
 
 const Box kCannotReadBox{String(kCannotReadText), u"Scrivlet", MessageBoxIcon::None};
+
+constexpr StringView kNotSaved = u"The tags were not saved to C:\\IDE\\ScrivletINI.xml:";
+
+// The box of a save that failed for `cause`.
+Box notSavedBox(const String& cause) {
+  return {String(kNotSaved) + u"\r\n" + cause, u"Scrivlet", MessageBoxIcon::None};
+}
 
 // The root's name and each element child as {element name, Name, Val}, read by libxml2 alone.
 struct FileContent {
@@ -153,6 +163,21 @@ class DocTags : public testing::TracedTest {
               if (++*nodes == nodeAt) std::rethrow_exception(failure);
               return real.createNode();
             }};
+  }
+
+  // Saves `set`, which must fail: the error that passes out, as the add-in's own, for `number`
+  // and `cause`, and the box that told the user of it.
+  void expectSaveFails(CDocTags& set, std::int32_t number, const String& cause) {
+    boxes.clear();
+    try {
+      set.save();
+      ADD_FAILURE() << "the save passed";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.number(), number);
+      EXPECT_EQ(error.source(), u"Scrivlet");
+      EXPECT_EQ(error.description(), String(kNotSaved) + u" " + cause);
+    }
+    EXPECT_THAT(boxes, ElementsAre(notSavedBox(cause)));
   }
 
   testing::TempFolder driveC;
@@ -354,9 +379,17 @@ TEST_F(DocTags, APartlyLoadedSetKeepsTheFileAtShutdown) {
   const auto before = readBytes(tagFile());
   CDocTags set;
   set.Init();
-  set.Tags().Item(u"General")->setVal(u"edited");
   clearRecords();
   set.save();
+  EXPECT_THAT(traceEntries(), ElementsAre(u"save()|Start", u"save()|tag file not loaded whole, keeping it"));
+  EXPECT_THAT(boxes, IsEmpty());
+  EXPECT_EQ(readBytes(tagFile()), before);
+
+  // Edited, its edits cannot be saved: the user is told.
+  set.Tags().Item(u"General")->setVal(u"edited");
+  clearRecords();
+  expectSaveFails(set, -2147221504 + 1024 + 1,
+                  u"The tag file did not load whole; saving only the tags read would lose the others");
   EXPECT_THAT(traceEntries(), ElementsAre(u"save()|Start", u"save()|tag file not loaded whole, keeping it"));
   EXPECT_EQ(readBytes(tagFile()), before);
 }
@@ -366,9 +399,10 @@ TEST_F(DocTags, WithoutATreeOfTheTagsTheFileIsKept) {
   const auto before = readBytes(tagFile());
   CDocTags set;
   set.Init();
+  set.Tags().Item(u"General")->setVal(u"edited");
   setLoomtreeFactory({libxml2().createParser, {}});
   clearRecords();
-  set.save();
+  expectSaveFails(set, 429, u"ActiveX component can't create object");
   EXPECT_THAT(traceEntries(),
               ElementsAre(u"save()|Start", u"save()|getting code template tags", u"getTagsAsXML()|Starting",
                           u"getTagsAsXML()|Error: ActiveX component can't create object",
@@ -381,6 +415,7 @@ TEST_F(DocTags, ATagThatCannotBecomeANodeFailsTheSaveAndKeepsTheFile) {
   const auto before = readBytes(tagFile());
   CDocTags set;
   set.Init();
+  set.Tags().Item(u"General")->setVal(u"edited");
   // The second node made, the one for "General", cannot be created.
   const auto real = libxml2();
   auto made = std::make_shared<int>(0);
@@ -389,7 +424,7 @@ TEST_F(DocTags, ATagThatCannotBecomeANodeFailsTheSaveAndKeepsTheFile) {
                         return real.createNode();
                       }});
   clearRecords();
-  set.save();
+  expectSaveFails(set, kLoomtreeNotAnElement, u"The tree holds a node that is not an element");
 
   auto expected = wholeSaveTrace(set);
   expected.insert(expected.begin() + 6, u"Tag::getAsXML|Error: ActiveX component can't create object");
@@ -398,26 +433,54 @@ TEST_F(DocTags, ATagThatCannotBecomeANodeFailsTheSaveAndKeepsTheFile) {
   EXPECT_EQ(readBytes(tagFile()), before);
 }
 
-TEST_F(DocTags, AValueThatXmlCannotCarryFailsTheSaveAndKeepsTheFile) {
+// Whatever keeps the changed tags out of the file: the trace line, the box, the add-in's
+// error, and the file as it was, nothing beside it.
+TEST_F(DocTags, ASaveThatFailsTellsTheUserAndKeepsTheFile) {
   const struct {
+    const char* name;
     String value;
-    const char16_t* error;
+    std::function<void(const std::filesystem::path& file)> fault;
+    std::int32_t number;
+    String cause;
   } rows[] = {
-      {u"a\u0007b", u"save()|Error: The value Val of Tag holds the character U+0007, which an XML file cannot carry"},
-      {String(1, char16_t(0xDC01)),
-       u"save()|Error: The value Val of Tag holds the character U+DC01, which an XML file cannot carry"},
+      {"a control character", u"a\u0007b", {}, kLoomtreeCharacterNotAllowed,
+       u"The value Val of Tag holds the character U+0007, which an XML file cannot carry"},
+      {"a lone surrogate", String(1, char16_t(0xDC01)), {}, kLoomtreeCharacterNotAllowed,
+       u"The value Val of Tag holds the character U+DC01, which an XML file cannot carry"},
+      {"a read-only tag file", u"edited",
+       [](const std::filesystem::path& file) {
+         std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+       },
+       kLoomtreeCannotWrite, u"Cannot write C:\\IDE\\ScrivletINI.xml: Permission denied"},
+      {"more than the load reads", String(kXmlMostBytes, u'v'), {}, kLoomtreeCannotWrite,
+       u"Cannot write C:\\IDE\\ScrivletINI.xml: the new file is larger than the 8 MiB that Loomtree reads"},
+      {"an element of more values than the load reads", [] {
+         String value;
+         for (int i = 0; i < 300; ++i) value += u"='";  // each counts as a value where it stands
+         return value;
+       }(),
+       {},
+       kLoomtreeCannotWrite,
+       u"Cannot write C:\\IDE\\ScrivletINI.xml: the new file has an element with more than 256 values, which "
+       u"Loomtree does not read"},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(toUtf8(row.error));
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(ideFolder());
+    std::filesystem::create_directories(ideFolder());
     writeTagFile(kSixTags);
     const auto before = readBytes(tagFile());
     CDocTags set;
     set.Init();
     set.Tags().Item(u"RetVal")->setVal(row.value);
+    if (row.fault) row.fault(tagFile());
     clearRecords();
-    set.save();
-    EXPECT_EQ(traceEntries().back(), row.error);
-    EXPECT_EQ(readBytes(tagFile()), before);
+
+    expectSaveFails(set, row.number, row.cause);
+
+    EXPECT_EQ(traceEntries().back(), u"save()|Error: " + row.cause);
+    EXPECT_TRUE(readBytes(tagFile()) == before) << "the tag file changed";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ideFolder()), {}), 1) << "a file beside it";
   }
 }
 
@@ -425,13 +488,82 @@ TEST_F(DocTags, AFolderThatIsGoneFailsTheSaveWithOneTraceLine) {
   writeTagFile(kSixTags);
   CDocTags set;
   set.Init();
+  set.Tags().Item(u"General")->setVal(u"edited");
   std::filesystem::remove_all(ideFolder());
   clearRecords();
-  set.save();
+  expectSaveFails(set, kLoomtreeCannotWrite, u"Cannot write C:\\IDE\\ScrivletINI.xml: No such file or directory");
   auto expected = wholeSaveTrace(set);
   expected.push_back(u"save()|Error: Cannot write C:\\IDE\\ScrivletINI.xml: No such file or directory");
   EXPECT_THAT(traceEntries(), ElementsAreArray(expected));
   EXPECT_FALSE(std::filesystem::exists(ideFolder()));
+}
+
+// What another run saved since this set was loaded stays: a set that nobody changed, or
+// that is back to what it loaded, writes nothing, and traces what a save traces.
+TEST_F(DocTags, AnUnchangedSetLeavesTheFileAsItIs) {
+  const std::string newer = "<Tags>\n<!-- saved by another run -->\n<Tag Name=\"General\" Val=\"newer\"/></Tags>";
+  const struct {
+    const char* name;
+    std::function<void(CDocTags&)> edit;
+  } rows[] = {
+      {"nothing changed", [](CDocTags&) {}},
+      {"a value changed and changed back",
+       [](CDocTags& set) {
+         set.Tags().Item(u"Param")->setVal(u"@param");
+         set.Tags().Item(u"Param")->setVal(u" * @param ");
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    writeTagFile(kSixTags);
+    CDocTags set;
+    set.Init();
+    row.edit(set);
+    writeBytes(tagFile(), newer);
+    clearRecords();
+
+    set.save();
+
+    EXPECT_THAT(traceEntries(), ElementsAreArray(wholeSaveTrace(set)));
+    EXPECT_THAT(boxes, IsEmpty());
+    EXPECT_EQ(readBytes(tagFile()), newer);
+  }
+}
+
+TEST_F(DocTags, AChangedSetIsWrittenWhole) {
+  writeTagFile(kSixTags);
+  CDocTags set;
+  set.Init();
+  writeBytes(tagFile(), "<Tags><Tag Name=\"General\" Val=\"newer\"/></Tags>");
+  set.Tags().Item(u"DocEnd")->setVal(u"*/");
+  set.save();
+  auto expected = kSixTags;
+  expected.back().second = "*/";
+  CDocTags after;
+  ASSERT_TRUE(after.Init());
+  EXPECT_THAT(valsOf(after), ElementsAreArray(utf16(expected, false)));
+}
+
+// A tag file that loads, 1.8 MB with raw quotes in single-quoted values, would be more than
+// the load reads once its quotes are escaped: loaded and left alone it stays, and a change
+// is refused rather than written.
+TEST_F(DocTags, ATagFileNearTheLimitSurvivesASave) {
+  std::string bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tags>\n";
+  for (const auto& [name, val] : kSixTags) {
+    bytes += "  <Tag Name='" + name + "' Val='" + std::string(300000, '"') + "'/>\n";
+  }
+  bytes += "</Tags>\n";
+  writeBytes(tagFile(), bytes);
+  CDocTags set;
+  ASSERT_TRUE(set.Init());
+  set.save();
+  EXPECT_THAT(boxes, IsEmpty());
+  EXPECT_TRUE(readBytes(tagFile()) == bytes) << "an unchanged set was written";
+
+  set.Tags().Item(u"General")->setVal(u"edited");
+  expectSaveFails(set, kLoomtreeCannotWrite,
+                  u"Cannot write C:\\IDE\\ScrivletINI.xml: the new file is larger than the 8 MiB that Loomtree reads");
+  EXPECT_TRUE(readBytes(tagFile()) == bytes) << "the tag file changed";
 }
 
 TEST_F(DocTags, AnUnwritableTraceFileFailsTheSaveAfterTheOutputWindowAndKeepsTheFile) {
@@ -442,7 +574,7 @@ TEST_F(DocTags, AnUnwritableTraceFileFailsTheSaveAfterTheOutputWindowAndKeepsThe
   set.Tags().Item(u"General")->setVal(u"edited");
   clearRecords();
   files->openFailure = Error(70, u"Scrivlet", u"Permission denied");
-  EXPECT_THROW(set.save(), Error);
+  expectSaveFails(set, 70, u"Permission denied");
   EXPECT_THAT(app->output, ElementsAre(u"Method: save()     Message: Start",
                                        u"Method: save()     Message: Error: Permission denied"));
   EXPECT_EQ(readBytes(tagFile()), before);
@@ -489,29 +621,34 @@ TEST_F(DocTags, EveryKindOfFailureWhileLoadingIsHandledAsAnError) {
   }
 }
 
-TEST_F(DocTags, EveryKindOfFailureWhileSavingIsTracedAndKeepsTheFile) {
+TEST_F(DocTags, EveryKindOfFailureWhileSavingIsTracedToldAndKeepsTheFile) {
   writeTagFile(kSixTags);
   const auto before = readBytes(tagFile());
   CDocTags set;
   ASSERT_TRUE(set.Init());
+  set.Tags().Item(u"General")->setVal(u"edited");
   const auto whole = wholeSaveTrace(set);
   const struct {
     const char* procedure;
     int parserAt, nodeAt;
     std::function<std::vector<String>(const String& errorLine)> trace;
+    // The failure that reaches the user, when it is not the kind's own.
+    std::optional<std::pair<std::int32_t, String>> failure;
   } rows[] = {
       {"save", 1, 0,
        [&](const String& error) {
          auto trace = whole;
          trace.push_back(u"save()|" + error);
          return trace;
-       }},
+       },
+       std::nullopt},
       {"getTagsAsXML", 0, 1,
        [&](const String& error) {
          return std::vector<String>{u"save()|Start", u"save()|getting code template tags",
                                     u"getTagsAsXML()|Starting", u"getTagsAsXML()|" + error,
                                     u"save()|tag tree not built, keeping the tag file"};
-       }},
+       },
+       std::nullopt},
       // The node of the first tag: an empty node takes its place, which the file cannot hold.
       {"getAsXML", 0, 2,
        [&](const String& error) {
@@ -519,14 +656,16 @@ TEST_F(DocTags, EveryKindOfFailureWhileSavingIsTracedAndKeepsTheFile) {
          trace.insert(trace.begin() + 6, u"Tag::getAsXML|" + error);
          trace.push_back(u"save()|Error: The tree holds a node that is not an element");
          return trace;
-       }},
+       },
+       std::pair<std::int32_t, String>(kLoomtreeNotAnElement, u"The tree holds a node that is not an element")},
   };
   for (const auto& row : rows) {
     for (const auto& kind : testing::failureKinds()) {
       SCOPED_TRACE(std::string(row.procedure) + ", " + kind.name);
       clearRecords();
       setLoomtreeFactory(failingAt(row.parserAt, row.nodeAt, kind.failure));
-      set.save();
+      const auto [number, cause] = row.failure.value_or(std::make_pair(kind.number, kind.description));
+      expectSaveFails(set, number, cause);
       EXPECT_THAT(traceEntries(), ElementsAreArray(row.trace(u"Error: " + kind.description)));
       EXPECT_EQ(readBytes(tagFile()), before);
     }

@@ -275,6 +275,11 @@ class Connected : public ComServer {
 
   static std::string traceFile() { return readBytes(L"C:\\AddInLog.txt"); }
 
+  // The add-in's error of a save of the tag file that failed for `failure`.
+  String notSaved(const Error& failure) const {
+    return u"The tags were not saved to " + folder.fileText(L"ScrivletINI.xml") + u": " + failure.description();
+  }
+
   static constexpr const char* kSixTags =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tags>\n"
       "  <Tag Name=\"General\" Val=\"\"/>\n  <Tag Name=\"DocStart\" Val=\"/**\"/>\n"
@@ -609,10 +614,13 @@ TEST_F(Connected, EveryApplicationEventAnswersByNameAndId) {
   }
 }
 
+// The tag set, unchanged since it was loaded, is saved without writing the file: what
+// another run saved meanwhile stays.
 TEST_F(Connected, ShutdownSavesTheTagSetAndTheOtherElevenEventsDoNothing) {
   const ApplicationEvents events;
   for (const auto& path : kFiringPaths) {
     SCOPED_TRACE(path.name);
+    writeBytes(folder.file(L"ScrivletINI.xml"), kSixTags);
     ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
     ASSERT_EQ(app->sinkCount(), 1u);
     writeBytes(folder.file(L"ScrivletINI.xml"), "<Tags/>");
@@ -630,8 +638,11 @@ TEST_F(Connected, ShutdownSavesTheTagSetAndTheOtherElevenEventsDoNothing) {
       EXPECT_EQ(events.heldReferences(), 0u) << "neither kept nor released";
     }
 
+    const auto before = app->output.size();
     EXPECT_EQ(path.fire(app->sink(0).get(), kBeforeApplicationShutDown, {}), S_OK);
-    EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), kSixTags);
+    ASSERT_GT(app->output.size(), before);
+    EXPECT_EQ(app->output[before], L"Method: save()     Message: Start");
+    EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), "<Tags/>");
     EXPECT_EQ(folder.folderEntries(), L"ScrivletINI.xml") << "no file left beside it";
     ASSERT_EQ(addin->OnDisconnection(VARIANT_TRUE), S_OK);
     connected = false;
@@ -665,8 +676,11 @@ TEST_F(Connected, InvokeAnswersOnlyCallsMadeForIidNull) {
   app->activeDocument = ComPtr<IDispatch>(FakeDispatch::make()->dispatch());
   ComPtr<IDispatch> description;
   ASSERT_EQ(addin->QueryInterface(IID__DSAddin, description.putVoid()), S_OK);
-  writeBytes(folder.file(L"ScrivletINI.xml"), "<Tags/>");
   const auto calls = app->calls;
+  // The shutdown ran where its save began; an unchanged tag set writes no file to show it.
+  const auto saves = [&] {
+    return std::count(app->output.begin(), app->output.end(), std::wstring(L"Method: save()     Message: Start"));
+  };
   const struct {
     const char* name;
     IDispatch* object;
@@ -686,7 +700,7 @@ TEST_F(Connected, InvokeAnswersOnlyCallsMadeForIidNull) {
                 DISP_E_UNKNOWNINTERFACE);
       EXPECT_EQ(V_VT(result.get()), VT_EMPTY);
     }
-    EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), "<Tags/>") << "no shutdown yet";
+    EXPECT_EQ(saves(), 0) << "no shutdown yet";
     DISPPARAMS none{};
     Variant result;
     EXPECT_EQ(row.object->Invoke(row.member, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
@@ -694,7 +708,7 @@ TEST_F(Connected, InvokeAnswersOnlyCallsMadeForIidNull) {
               S_OK)
         << "the same call for IID_NULL";
   }
-  EXPECT_EQ(readBytes(folder.file(L"ScrivletINI.xml")), kSixTags) << "the shutdown for IID_NULL saved";
+  EXPECT_EQ(saves(), 1) << "the shutdown for IID_NULL saved";
   EXPECT_EQ(std::count(app->calls.begin(), app->calls.end(), "get ActiveDocument"),
             std::count(calls.begin(), calls.end(), "get ActiveDocument") + 1)
       << "hasActiveDocument ran for IID_NULL alone";
@@ -722,6 +736,8 @@ const struct {
     {"an HRESULT", Error(E_ACCESSDENIED, u"FakeIDE", u"denied"), 0, E_ACCESSDENIED, E_ACCESSDENIED},
 };
 
+// The shutdown's save fails with the trace line it cannot write: the add-in's error with
+// the failure's number, naming the tag file.
 TEST_F(Connected, AFailingEventHandlerComesBackAsAnException) {
   ASSERT_EQ(connect(VARIANT_TRUE, 7), S_OK);
   for (const auto& row : kHandlerFailures) {
@@ -731,8 +747,8 @@ TEST_F(Connected, AFailingEventHandlerComesBackAsAnException) {
     EXPECT_EQ(app->fire(kBeforeApplicationShutDown, &exception), DISP_E_EXCEPTION);
     EXPECT_EQ(exception.wCode, row.code);
     EXPECT_EQ(exception.scode, row.scode);
-    EXPECT_EQ(toString(exception.bstrSource), row.failure.source());
-    EXPECT_EQ(toString(exception.bstrDescription), row.failure.description());
+    EXPECT_EQ(toString(exception.bstrSource), u"Scrivlet");
+    EXPECT_EQ(toString(exception.bstrDescription), notSaved(row.failure));
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);
@@ -747,8 +763,8 @@ TEST_F(Connected, AFailingEventHandlerThroughTheVtableComesBackWithErrorInfo) {
     app->outputFailure = row.failure;
     const auto raised = lastError(app->fireThroughVtable(kBeforeApplicationShutDown));
     EXPECT_EQ(raised.result, row.vtable);
-    EXPECT_EQ(raised.source, toUtf8(row.failure.source()));
-    EXPECT_EQ(raised.description, toUtf8(row.failure.description()));
+    EXPECT_EQ(raised.source, "Scrivlet");
+    EXPECT_EQ(raised.description, toUtf8(notSaved(row.failure)));
   }
   app->outputFailure.reset();
 }

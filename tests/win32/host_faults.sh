@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Faults through both hosts, `studio` and `wine studio.exe` (the real Scrivlet.dll, its
 # MSXML Loomtree and the Scripting Runtime): tag files that are missing, broken, hostile,
-# huge, special, linked, read-only or with a killed save's leftovers beside them, and trace
+# huge, special, linked, read-only, that a save would make too large, or with a killed
+# save's leftovers beside them, and trace
 # files that cannot be written or are special. Each session must leave the same bytes behind in
 # both hosts, and each case checks what the add-in must have done about the fault.
 #   host_faults.sh CASE
@@ -22,6 +23,14 @@ please make sure that the file is in your
 [..\Microsoft Visual Studio\Common\MSDev98\Bin] directory
 [OK]'
 installed_tags="$(dirname "$0")/../../resources/ScrivletINI.xml"
+
+# not_saved_box CAUSE, not_saved CAUSE: the box of a save that failed for CAUSE, and the
+# failure the add-in returns with it (after "BeforeApplicationShutDown failed: error N from
+# Scrivlet: ").
+not_saved_box() {
+  printf 'Message box: Scrivlet\nThe tags were not saved to %s\\ScrivletINI.xml:\n%s\n[OK]' "$ide_path" "$1"
+}
+not_saved() { printf 'The tags were not saved to %s\\ScrivletINI.xml: %s' "$ide_path" "$1"; }
 
 # put_tag_file FILE: both hosts' IDE folders exist and hold FILE as their tag file, so that
 # neither host installs one.
@@ -231,7 +240,8 @@ Method: initTagsList()     Message: Method Start
 $dialog_box
 Method: save()     Message: Start
 Method: save()     Message: Error: Permission denied
-studio: session.txt:3: BeforeApplicationShutDown failed: error 70 from Scrivlet: Permission denied"
+$(not_saved_box "Permission denied")
+studio: session.txt:3: BeforeApplicationShutDown failed: error 70 from Scrivlet: $(not_saved "Permission denied")"
     err_lacks "Method End"
     tag_file_kept "$work/by-hand.xml" "the unwritable trace"
     [ -z "$(ls -A "$work/linux/c/AddInLog.txt")" ] && [ -z "$(ls -A "$wine_c/AddInLog.txt")" ] ||
@@ -281,7 +291,8 @@ studio: session.txt:3: BeforeApplicationShutDown failed: error 70 from Scrivlet:
 
   tag-file-link)
     # A tag file that links to a file elsewhere: the save replaces the link's target, the link
-    # stays. Then the target read-only: the save fails in the trace, the file keeps its bytes.
+    # stays. Then the target read-only: the save fails, the user is told, the file keeps its
+    # bytes.
     fresh
     for c in "$work/linux/c" "$wine_c"; do
       mkdir -p "$(dirname "$(tag_file "$c")")" "$c/Scrivlet host tests/Elsewhere"
@@ -300,9 +311,57 @@ studio: session.txt:3: BeforeApplicationShutDown failed: error 70 from Scrivlet:
     chmod a-w "$work/linux/c/Scrivlet host tests/Elsewhere/tags.xml" "$wine_c/Scrivlet host tests/Elsewhere/tags.xml"
     session customize --set Param=@other
     both_alike
-    status_is 0
-    err_has "Method: save()     Message: Error: Cannot write $ide_path\\ScrivletINI.xml: Permission denied"
+    status_is 1
+    cause="Cannot write $ide_path\\ScrivletINI.xml: Permission denied"
+    err_in_order "Method: save()     Message: Error: $cause
+$(not_saved_box "$cause")
+studio: BeforeApplicationShutDown failed: error -2147220988 from Scrivlet: $(not_saved "$cause")"
     tag_file_kept "$work/saved.xml" "the read-only target"
+    ;;
+
+  tag-file-unsaved)
+    # Tags that cannot be saved: a read-only tag file, and one near the limit (raw quotes in
+    # single-quoted values, which a save would escape into more than a load reads; spread
+    # over 1,000 further tags, as the real dialog's preview shows the six alone). The user
+    # is told in the box, the run fails, the file keeps its bytes and nothing is left beside
+    # it. Left unchanged, the file near the limit is not written at all.
+    python3 -c 'import sys; sys.stdout.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tags>\n%s%s</Tags>\n" % (
+      "".join("  <Tag Name=\"%s\" Val=\"\"/>\n" % name
+              for name in ("General", "DocStart", "Param", "RetVal", "SeeAlso", "DocEnd")),
+      "".join("  <Tag Name=\x27T%d\x27 Val=\x27%s\x27/>\n" % (i, "\"" * 1500) for i in range(1000))))' \
+      >"$work/near-the-limit.xml"
+    cannot_write="Cannot write $ide_path\\ScrivletINI.xml: "
+    for row in read-only near-the-limit; do
+      echo "row: $row"
+      fresh
+      if [ "$row" = read-only ]; then
+        put_tag_file "$installed_tags"
+        cp "$installed_tags" "$work/kept.xml"
+        chmod a-w "$(tag_file "$work/linux/c")" "$(tag_file "$wine_c")"
+        cause="${cannot_write}Permission denied"
+      else
+        put_tag_file "$work/near-the-limit.xml"
+        cp "$work/near-the-limit.xml" "$work/kept.xml"
+        cause="${cannot_write}the new file is larger than the 8 MiB that Loomtree reads"
+        script "connect" "shutdown" "disconnect"
+        cp "$work/session.txt" "$work/linux/" && cp "$work/session.txt" "$work/wine/"
+        session run session.txt
+        both_alike
+        status_is 0
+        err_lacks "Message box"
+        tag_file_kept "$work/kept.xml" "$row, unchanged"
+      fi
+      session customize --set Param=@param
+      both_alike
+      status_is 1
+      err_in_order "Method: save()     Message: Error: $cause
+$(not_saved_box "$cause")
+studio: BeforeApplicationShutDown failed: error -2147220988 from Scrivlet: $(not_saved "$cause")"
+      tag_file_kept "$work/kept.xml" "$row"
+      for c in "$work/linux/c" "$wine_c"; do
+        [ "$(ls -A "$(dirname "$(tag_file "$c")")")" = ScrivletINI.xml ] || fail "$row: something left beside the tag file in $c"
+      done
+    done
     ;;
 
   tag-file-leftovers)
@@ -366,8 +425,8 @@ studio: session.txt:3: BeforeApplicationShutDown failed: error 70 from Scrivlet:
       session run session.txt
       outputs_alike
       status_is 1
-      err_in_order "$box" "Method: save()     Message: Error: Permission denied" \
-        "studio: session.txt:2: BeforeApplicationShutDown failed: error 70 from Scrivlet: Permission denied"
+      err_in_order "$box" "Method: save()     Message: Error: Permission denied" "$(not_saved_box "Permission denied")" \
+        "studio: session.txt:2: BeforeApplicationShutDown failed: error 70 from Scrivlet: $(not_saved "Permission denied")"
       tag_file_kept "$installed_tags" "$row"
     done
     ;;

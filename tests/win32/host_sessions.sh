@@ -164,6 +164,16 @@ $sample" ] || fail "the sample is not documented as expected"
     grep -qxF '@param nF - N.A. ' "$work/wine/doc.cpp" || fail "the typed tag was not used"
     ;;
 
+  trace-beyond-bmp)
+    # A character beyond U+FFFF, a surrogate pair, in the trace: '?' for each of its two
+    # units, as Windows' conversion to Windows-1252 writes it, in both hosts' trace files.
+    fresh
+    session -q customize --set 'Param=@ 😀 x'
+    both_alike
+    status_is 0
+    trace_has "Method: Tag::GetAsXML     Message: Starting Data: Param @ ?? x"
+    ;;
+
   document-files)
     # Files shaped like real code (tests/files): each documented alike by both hosts, and
     # the document is the original with the header's lines put in above the signature's

@@ -30,7 +30,7 @@ endif()
 set(host_environment ${SCRIVLET_WINE_ENVIRONMENT} STUDIO=$<TARGET_FILE:studio>
     STUDIO_EXE=${studio_exe} EXAMPLES=${PROJECT_SOURCE_DIR}/examples FILES=${PROJECT_SOURCE_DIR}/tests/files)
 foreach(case connect-first-time connect-cookie-40000 document-example document-sample
-             run-reconnect trace-file-unwritable drive-c ide-path customize document-files
+             run-reconnect trace-file-unwritable trace-beyond-bmp drive-c ide-path customize document-files
              document-nothing-typed document-filter document-refused document-link
              document-owners document-screen lsp-session)
   add_test(NAME win32.host_${case} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/host_sessions.sh ${case})
@@ -39,7 +39,7 @@ foreach(case connect-first-time connect-cookie-40000 document-example document-s
                        RESOURCE_LOCK win32_wine ENVIRONMENT "${host_environment}" TIMEOUT 300)
 endforeach()
 foreach(case tag-file-missing tag-file-broken tag-file-duplicate tag-file-mistyped tag-file-huge tag-file-special
-             tag-file-link tag-file-leftovers trace-file-unwritable trace-file-special
+             tag-file-link tag-file-unsaved tag-file-leftovers trace-file-unwritable trace-file-special
              document-at-once document-endless-input)
   add_test(NAME win32.host_faults_${case} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/host_faults.sh ${case})
   set_tests_properties(win32.host_faults_${case} PROPERTIES

@@ -14,6 +14,7 @@
 
 #include "core/error.h"
 #include "tags/loomtree_errors.h"
+#include "tags/xml_limits.h"
 #include "tests/support/loomtree_cases.h"
 #include "tests/win32/win32_test_support.h"
 
@@ -190,6 +191,10 @@ TEST_F(MsxmlLoomtree, AFailedSaveLeavesTheOldFileWholeAndNoFileBesideIt) {
   const std::string old = "<Tags><Tag Name=\"old\" Val=\"kept\"/></Tags>";
   writeBytes(file(), old);
   EXPECT_EQ(errorNumberOf([&] { saveOneTag(u"new", u"a\u0001"); }), kLoomtreeCharacterNotAllowed);
+  EXPECT_EQ(readBytes(file()), old);
+  EXPECT_EQ(folder.folderEntries(), L"Tags.xml");
+  EXPECT_EQ(errorNumberOf([&] { saveOneTag(u"new", String(kXmlMostBytes, u'v')); }), kLoomtreeCannotWrite)
+      << "a file larger than a load reads";
   EXPECT_EQ(readBytes(file()), old);
   EXPECT_EQ(folder.folderEntries(), L"Tags.xml");
 
