@@ -36,10 +36,12 @@ void BM_TagSetInitAndSave(benchmark::State& state) {
   testing::writeBytes(folder.path() / "IDE" / "ScrivletINI.xml", tagFileOf(state.range(0)));
   installNullTrace();
   static std::ostream discarded(nullptr);
-  gApp = std::make_shared<standin::StandinApplication>(u"C:\\IDE", discarded);
   setLoomtreeFactory(standin::libxml2Loomtree(standin::DriveC(folder.path())));
 
   for (auto _ : state) {
+    state.PauseTiming();  // as a run starts: a new IDE, its Output window empty
+    gApp = std::make_shared<standin::StandinApplication>(u"C:\\IDE", discarded);
+    state.ResumeTiming();
     CDocTags tags;
     benchmark::DoNotOptimize(tags.Init());
     tags.save();
