@@ -4,12 +4,11 @@
 // slows both alike. The files are examples/clamp.cpp followed by this machine's C++ headers,
 // to 10 KB, 5 MB and 50 MB. The runs share one drive C, installed by a first run before the
 // timing starts. run_per_cp and run_per_cat are the ratios; peak_per_file is the run's peak
-// memory (its maximum resident set) over the file's size.
+// memory (its maximum resident set, of one more run, untimed) over the file's size.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -49,21 +48,9 @@ void writeDocument(const fs::path& file, std::size_t size) {
   if (!out.flush()) throw std::runtime_error("cannot write " + file.native());
 }
 
-// A child started by posix_spawn shares this process's memory until it executes its
-// program, and its peak counts what this process had: that is brought down to what this
-// process has now.
-void forgetOwnPeak() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-struct Finished {
-  double seconds;
-  double peakBytes;
-};
-
 // Runs `argv` with standard input and output on the files named (empty: /dev/null), standard
 // error on /dev/null; a status other than 0 is a failure of the benchmark.
-Finished run(const std::vector<std::string>& argv, const std::string& in, const std::string& out) {
+double run(const std::vector<std::string>& argv, const std::string& in, const std::string& out) {
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 0, in.empty() ? "/dev/null" : in.c_str(), O_RDONLY, 0);
@@ -73,33 +60,39 @@ Finished run(const std::vector<std::string>& argv, const std::string& in, const 
   std::vector<char*> args;
   for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
-  forgetOwnPeak();
   const auto start = Clock::now();
   pid_t child = 0;
   const int spawned = posix_spawn(&child, args[0], &files, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&files);
   if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
   int status = 0;
-  struct rusage usage {};
-  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     throw std::runtime_error(argv[0] + " failed");
   }
-  return {std::chrono::duration<double>(Clock::now() - start).count(), usage.ru_maxrss * 1024.0};
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The peak memory (maximum resident set) of one run of `argv`, untimed. Told by time(1),
+// whose child is forked from a small process: a child that this process starts shares its
+// memory until it executes its program, and its peak would count this process's own.
+double peakBytes(std::vector<std::string> argv, const std::string& in, const fs::path& folder) {
+  const auto report = (folder / "peak.txt").native();
+  argv.insert(argv.begin(), {SCRIVLET_TIME, "-f", "%M", "-o", report});
+  run(argv, in, "");
+  return std::stod(testing::readBytes(report)) * 1024;
 }
 
 // One pair of runs an iteration: the run (timed) and its floor.
 template <class Pair>
-void runBesideFloor(benchmark::State& state, const char* ratioName, Pair pair) {
+void runBesideFloor(benchmark::State& state, const char* ratioName, double peak, Pair pair) {
   double runs = 0;
   double floors = 0;
-  double peak = 0;
   for (auto _ : state) {
     try {
       const auto [mine, floor] = pair();
-      state.SetIterationTime(mine.seconds);
-      runs += mine.seconds;
-      floors += floor.seconds;
-      peak = std::max(peak, mine.peakBytes);
+      state.SetIterationTime(mine);
+      runs += mine;
+      floors += floor;
     } catch (const std::exception& failure) {
       state.SkipWithError(failure.what());
       return;
@@ -124,6 +117,9 @@ class WholeRuns {
   }
   const std::string& file() const { return file_; }
   std::string out() const { return (folder_.path() / "out.cpp").native(); }
+  double peakBytes(const std::vector<std::string>& argv, const std::string& in) const {
+    return bench::peakBytes(argv, in, folder_.path());
+  }
 
  private:
   testing::TempFolder folder_;
@@ -132,7 +128,8 @@ class WholeRuns {
 
 void BM_DocumentRunBesideCp(benchmark::State& state) {
   const WholeRuns runs(static_cast<std::size_t>(state.range(0)));
-  runBesideFloor(state, "run_per_cp", [&] {
+  const double peak = runs.peakBytes(runs.document(runs.file()), "");
+  runBesideFloor(state, "run_per_cp", peak, [&] {
     const auto mine = run(runs.document(runs.file()), "", runs.out());
     return std::pair(mine, run({SCRIVLET_CP, runs.file(), runs.out()}, "", ""));
   });
@@ -140,7 +137,8 @@ void BM_DocumentRunBesideCp(benchmark::State& state) {
 
 void BM_FilterRunBesideCat(benchmark::State& state) {
   const WholeRuns runs(static_cast<std::size_t>(state.range(0)));
-  runBesideFloor(state, "run_per_cat", [&] {
+  const double peak = runs.peakBytes(runs.document("-"), runs.file());
+  runBesideFloor(state, "run_per_cat", peak, [&] {
     const auto mine = run(runs.document("-"), runs.file(), runs.out());
     return std::pair(mine, run({SCRIVLET_CAT}, runs.file(), runs.out()));
   });
