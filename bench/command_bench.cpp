@@ -63,7 +63,10 @@ class StandinIde {
 
   std::filesystem::path traceFile() const { return folder_.path() / "AddInLog.txt"; }
 
+  // As a run starts: a new IDE whose Output window is empty, the document open in it.
   void openDocument(std::string_view bytes, std::size_t line) {
+    app_ = std::make_shared<standin::StandinApplication>(u"C:\\IDE", outputWindow());
+    gApp = app_;
     auto editor = standin::TextEditor::fromBytes(bytes);
     editor->moveToLine(line);
     app_->setActiveDocument(editor);
@@ -129,7 +132,7 @@ void BM_ScrivletCommandOverTraceFloor(benchmark::State& state) {
 }
 
 // "void f(int p1, ..., int pN)" documented in memory: the parse, N + 5 header lines typed,
-// one re-indent. The time should grow with N, not with N squared.
+// one re-indent, each time in a new IDE. The time should grow with N, not with N squared.
 void BM_ScrivletCommandByParameters(benchmark::State& state) {
   installNullTrace();
   gDocTags = std::make_shared<CDocTags>();
@@ -141,10 +144,11 @@ void BM_ScrivletCommandByParameters(benchmark::State& state) {
   std::string signature = "void f(int p1";
   for (std::int64_t i = 2; i <= state.range(0); ++i) signature += ", int p" + std::to_string(i);
   signature += ")\n";
-  auto app = std::make_shared<standin::StandinApplication>(u"C:\\IDE", outputWindow());
-  gApp = app;
+  std::shared_ptr<standin::StandinApplication> app;
   for (auto _ : state) {
-    state.PauseTiming();
+    state.PauseTiming();  // the last IDE goes here, untimed
+    app = std::make_shared<standin::StandinApplication>(u"C:\\IDE", outputWindow());
+    gApp = app;
     app->setActiveDocument(standin::TextEditor::fromBytes(signature));
     state.ResumeTiming();
     Commands().Scrivlet();

@@ -37,11 +37,13 @@ void BM_TagSetInitAndSave(benchmark::State& state) {
   testing::writeBytes(folder.path() / "IDE" / "ScrivletINI.xml", tagFileOf(state.range(0)));
   installNullTrace();
   static std::ostream discarded(nullptr);
-  gApp = std::make_shared<standin::StandinApplication>(u"C:\\IDE", discarded);
   setLoomtreeFactory(standin::libxml2Loomtree(standin::DriveC(folder.path())));
 
   std::int64_t run = 0;
   for (auto _ : state) {
+    state.PauseTiming();  // as a run starts: a new IDE, its Output window empty
+    gApp = std::make_shared<standin::StandinApplication>(u"C:\\IDE", discarded);
+    state.ResumeTiming();
     CDocTags tags;
     benchmark::DoNotOptimize(tags.Init());
     // A value that differs from the file's each time, so that every save writes it.

@@ -42,8 +42,9 @@ class SharedDriveC {
 };
 
 // Only a regular file, a folder or a link answers FIOQSIZE (a FIFO or a device: ENOTTY), and
-// a file open for writing is neither of the other two. Cheaper than fstat, whose asking for
-// the times makes the next write stamp them to the nanosecond, at as much again as the write.
+// a file open for writing is neither of the other two. The cheapest of the calls that tell
+// (bench/trace_file_check_bench.cpp): cheaper than a statx that asks only for the type, and
+// than fstat, whose asking for the times makes the next write stamp them finely.
 bool isRegularFile(int fd) {
   loff_t bytesUsed = 0;
   return ::ioctl(fd, FIOQSIZE, &bytesUsed) == 0;

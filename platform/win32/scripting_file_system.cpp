@@ -3,6 +3,9 @@
 
 #include <objbase.h>
 
+#include <cwchar>
+#include <string>
+
 #include "core/error.h"
 #include "platform/win32/com/bstr.h"
 #include "platform/win32/com/dispatch_caller.h"
@@ -24,15 +27,24 @@ auto runtimeCall(Call call) {
 }
 
 // Some runtimes (Wine's) open a pipe or a device as a file and lose what is written to it:
-// that is refused as a folder in the file's place is, before the runtime sees it. Opening
-// for no access waits for nothing.
+// that is refused as a folder in the file's place is, before the runtime sees it. The name
+// tells a device of DOS's (NUL, COM1, also in a folder), which the full name gives as
+// "\\.\NUL", and a pipe's; one attribute query, with no handle opened, tells the rest:
+// Wine answers it for a FIFO or a device with ERROR_INVALID_PARAMETER, Windows with the
+// device's attribute. A name that is missing, or that the query fails on otherwise, is left
+// to the runtime, which makes it or fails its own way.
+bool isDeviceName(const std::wstring& path) {
+  wchar_t full[MAX_PATH + 1];
+  const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH + 1, full, nullptr);
+  return length > 4 && length <= MAX_PATH && std::wcsncmp(full, L"\\\\.\\", 4) == 0;
+}
+
 void refuseSpecialFile(const String& path) {
-  const HANDLE file = CreateFileW(toWide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;  // none yet: the runtime makes it, or fails its own way
-  const DWORD type = GetFileType(file);
-  CloseHandle(file);
-  if (type != FILE_TYPE_DISK) throw withRuntimeText(Error(kPermissionDenied, u"", u""));
+  const auto name = toWide(path);
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  const bool special = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() == ERROR_INVALID_PARAMETER
+                                                             : (attributes & FILE_ATTRIBUTE_DEVICE) != 0;
+  if (special || isDeviceName(name)) throw withRuntimeText(Error(kPermissionDenied, u"", u""));
 }
 
 class ScriptingTextStream : public ITextStream {

@@ -62,6 +62,7 @@ TEST_F(ScriptingFileSystem, FailuresComeBackAsTheRuntimesErrors) {
       {"a folder in the way", folder.path(), 70, u"Permission denied"},
       // Wine's runtime would open the device and lose the line.
       {"a device in the way", L"NUL", 70, u"Permission denied"},
+      {"a device's name in a folder", folder.file(L"nul"), 70, u"Permission denied"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

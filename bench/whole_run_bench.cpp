@@ -1,0 +1,153 @@
+// Whole runs of `studio document FILE --line 6 --stdout` (and of the filter, FILE on standard
+// input) as a user starts them, each beside the copy of the same file that no run can beat:
+// `cp FILE` and `cat < FILE`, one after the other in every iteration, so that a busy machine
+// slows both alike. The files are examples/clamp.cpp followed by this machine's C++ headers,
+// to 10 KB, 5 MB and 50 MB. The runs share one drive C, installed by a first run before the
+// timing starts. run_per_cp and run_per_cat are the ratios; peak_per_file is the run's peak
+// memory (its maximum resident set, of one more run, untimed) over the file's size.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+
+extern char** environ;
+
+namespace scrivlet::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The example, its method on line 6, then real code up to `size` bytes, written to `file` a
+// header at a time: the benchmark's own memory stays small, since a child's peak counts it.
+void writeDocument(const fs::path& file, std::size_t size) {
+  std::vector<fs::path> headers;
+  for (const auto& entry : fs::recursive_directory_iterator("/usr/include/c++")) {
+    if (entry.is_regular_file()) headers.push_back(entry.path());
+  }
+  std::sort(headers.begin(), headers.end());
+  std::ofstream out(file, std::ios::binary);
+  std::string bytes = testing::readBytes(fs::path(SCRIVLET_SOURCE_DIR) / "examples" / "clamp.cpp");
+  for (std::size_t written = 0, next = 0; written < size; next = (next + 1) % headers.size()) {
+    bytes.resize(std::min(bytes.size(), size - written));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    written += bytes.size();
+    bytes = testing::readBytes(headers[next]);
+  }
+  if (!out.flush()) throw std::runtime_error("cannot write " + file.native());
+}
+
+// Runs `argv` with standard input and output on the files named (empty: /dev/null), standard
+// error on /dev/null; a status other than 0 is a failure of the benchmark.
+double run(const std::vector<std::string>& argv, const std::string& in, const std::string& out) {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, in.empty() ? "/dev/null" : in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, out.empty() ? "/dev/null" : out.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  const auto start = Clock::now();
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, args[0], &files, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error(argv[0] + " failed");
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The peak memory (maximum resident set) of one run of `argv`, untimed. Told by time(1),
+// whose child is forked from a small process: a child that this process starts shares its
+// memory until it executes its program, and its peak would count this process's own.
+double peakBytes(std::vector<std::string> argv, const std::string& in, const fs::path& folder) {
+  const auto report = (folder / "peak.txt").native();
+  argv.insert(argv.begin(), {SCRIVLET_TIME, "-f", "%M", "-o", report});
+  run(argv, in, "");
+  return std::stod(testing::readBytes(report)) * 1024;
+}
+
+// One pair of runs an iteration: the run (timed) and its floor.
+template <class Pair>
+void runBesideFloor(benchmark::State& state, const char* ratioName, double peak, Pair pair) {
+  double runs = 0;
+  double floors = 0;
+  for (auto _ : state) {
+    try {
+      const auto [mine, floor] = pair();
+      state.SetIterationTime(mine);
+      runs += mine;
+      floors += floor;
+    } catch (const std::exception& failure) {
+      state.SkipWithError(failure.what());
+      return;
+    }
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["floor_ms"] = floors / n * 1e3;
+  state.counters[ratioName] = runs / floors;
+  state.counters["peak_MiB"] = peak / (1 << 20);
+  state.counters["peak_per_file"] = peak / static_cast<double>(state.range(0));
+}
+
+class WholeRuns {
+ public:
+  explicit WholeRuns(std::size_t size) : file_((folder_.path() / "big.cpp").native()) {
+    writeDocument(file_, size);
+    run(document(file_), "", out());  // installs drive C
+  }
+  std::vector<std::string> document(const std::string& file) const {
+    return {SCRIVLET_STUDIO, "-q", "--drive-c", (folder_.path() / "drive_c").native(), "document", file,
+            "--line", "6", "--stdout"};
+  }
+  const std::string& file() const { return file_; }
+  std::string out() const { return (folder_.path() / "out.cpp").native(); }
+  double peakBytes(const std::vector<std::string>& argv, const std::string& in) const {
+    return bench::peakBytes(argv, in, folder_.path());
+  }
+
+ private:
+  testing::TempFolder folder_;
+  std::string file_;
+};
+
+void BM_DocumentRunBesideCp(benchmark::State& state) {
+  const WholeRuns runs(static_cast<std::size_t>(state.range(0)));
+  const double peak = runs.peakBytes(runs.document(runs.file()), "");
+  runBesideFloor(state, "run_per_cp", peak, [&] {
+    const auto mine = run(runs.document(runs.file()), "", runs.out());
+    return std::pair(mine, run({SCRIVLET_CP, runs.file(), runs.out()}, "", ""));
+  });
+}
+
+void BM_FilterRunBesideCat(benchmark::State& state) {
+  const WholeRuns runs(static_cast<std::size_t>(state.range(0)));
+  const double peak = runs.peakBytes(runs.document("-"), runs.file());
+  runBesideFloor(state, "run_per_cat", peak, [&] {
+    const auto mine = run(runs.document("-"), runs.file(), runs.out());
+    return std::pair(mine, run({SCRIVLET_CAT}, runs.file(), runs.out()));
+  });
+}
+
+BENCHMARK(BM_DocumentRunBesideCp)
+    ->Arg(10 << 10)->Arg(5 << 20)->Arg(50 << 20)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterRunBesideCat)
+    ->Arg(10 << 10)->Arg(5 << 20)->Arg(50 << 20)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace scrivlet::bench
