@@ -1,5 +1,7 @@
 # Cross build of the 32-bit Windows DLL with mingw-w64 (i686, win32 thread model, so that
-# nothing but system DLLs and msvcrt is imported).
+# nothing but system DLLs and msvcrt is imported). A toolchain file, given to a fresh build
+# folder and never included:
+#   cmake -S . -B build-win32 -G Ninja --toolchain cmake/mingw-w64-i686.cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 

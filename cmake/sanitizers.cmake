@@ -3,6 +3,9 @@
 #                           the first report ends the process (no recovery).
 #   -DSCRIVLET_FUZZ=ON      the same, plus libFuzzer's coverage, and the targets in fuzz/;
 #                           needs clang (CMAKE_CXX_COMPILER=clang++).
+#   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCRIVLET_SANITIZE=ON
+# Included by the top CMakeLists.txt before its first add_subdirectory: the options reach
+# only the targets made after them.
 option(SCRIVLET_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(SCRIVLET_FUZZ "Build the libFuzzer targets in fuzz/ (clang)" OFF)
 

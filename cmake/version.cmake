@@ -2,6 +2,8 @@
 # alone: scrivlet_version.h for the DLL's version block and for `studio --version`.
 #   1.0.0 gives SCRIVLET_VERSION_NUMBERS 1,0,0,0, SCRIVLET_VERSION_DOTTED "1.0.0.0" and
 #   SCRIVLET_VERSION_TEXT "1.00" (the major version, a point, the minor one in two digits).
+# Included by the top CMakeLists.txt after project(); a target that shows the version links
+# scrivlet_version (an interface library) and includes "scrivlet_version.h".
 set(scrivlet_version_parts ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR})
 foreach(part PATCH TWEAK)
   if("${PROJECT_VERSION_${part}}" STREQUAL "")

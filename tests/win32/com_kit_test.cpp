@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -16,6 +18,24 @@
 #include "platform/win32/com/com_object.h"
 #include "platform/win32/com/entry_barrier.h"
 #include "platform/win32/server_identity.h"
+
+// This program's operator new, which runs out of memory when a test says so: after as many
+// allocations as gAllocationsLeft holds (-1: never).
+namespace {
+std::atomic<int> gAllocationsLeft{-1};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  int left = gAllocationsLeft.load();
+  while (left >= 0) {
+    if (left == 0) throw std::bad_alloc();
+    if (gAllocationsLeft.compare_exchange_weak(left, left - 1)) break;
+  }
+  if (void* block = std::malloc(size ? size : 1)) return block;
+  throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace scrivlet::win32::testing {
 namespace {
@@ -76,6 +96,87 @@ TEST(EntryBarrier, ThroughIDispatchEveryExceptionBecomesAnException) {
     const auto error = errorFromExcepInfo(exception);
     EXPECT_EQ(error.source(), kind.source);
     EXPECT_EQ(error.description(), kind.description);
+  }
+}
+
+// Counts the task allocator's blocks (BSTRs among them) allocated while it is registered
+// and not yet freed; BSTRs reach it only with oleaut32's cache off (OANOCACHE=1).
+class TaskMemoryCount final : public IMallocSpy {
+ public:
+  TaskMemoryCount() { registered_ = SUCCEEDED(CoRegisterMallocSpy(this)); }
+  ~TaskMemoryCount() {
+    if (registered_) CoRevokeMallocSpy();
+  }
+  bool registered() const { return registered_; }
+  long live() const { return live_; }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IMallocSpy)) {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    *object = static_cast<IMallocSpy*>(this);
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T size) override { return size; }
+  void* STDMETHODCALLTYPE PostAlloc(void* block) override {
+    if (block) ++live_;
+    return block;
+  }
+  void* STDMETHODCALLTYPE PreFree(void* block, BOOL spied) override {
+    if (block && spied) --live_;
+    return block;
+  }
+  void STDMETHODCALLTYPE PostFree(BOOL) override {}
+  SIZE_T STDMETHODCALLTYPE PreRealloc(void* block, SIZE_T size, void** actual, BOOL) override {
+    *actual = block;
+    return size;
+  }
+  void* STDMETHODCALLTYPE PostRealloc(void* block, BOOL) override { return block; }
+  void* STDMETHODCALLTYPE PreGetSize(void* block, BOOL) override { return block; }
+  SIZE_T STDMETHODCALLTYPE PostGetSize(SIZE_T size, BOOL) override { return size; }
+  void* STDMETHODCALLTYPE PreDidAlloc(void* block, BOOL) override { return block; }
+  int STDMETHODCALLTYPE PostDidAlloc(void*, BOOL, int allocated) override { return allocated; }
+  void STDMETHODCALLTYPE PreHeapMinimize() override {}
+  void STDMETHODCALLTYPE PostHeapMinimize() override {}
+
+ private:
+  bool registered_ = false;
+  std::atomic<long> live_{0};
+};
+
+TEST(ComError, AnExceptionFreesItsTextsEvenWhenTheirCopiesRunOutOfMemory) {
+  struct Row {
+    const char* name;
+    int allocations;  // before memory runs out; -1: it does not
+  };
+  const Row rows[] = {{"memory enough", -1}, {"the first copy fails", 0}, {"the second copy fails", 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TaskMemoryCount count;
+    ASSERT_TRUE(count.registered());
+    EXCEPINFO exception{};
+    fillExcepInfo(exception, Error(6, u"A source too long to be kept in place", u"A description as long"));
+    exception.bstrHelpFile = SysAllocString(L"C:\\Program Files\\Scrivlet\\help.hlp");
+    ASSERT_EQ(count.live(), 3)
+        << "the three texts are the task allocator's (OANOCACHE=1 keeps them from oleaut32's cache)";
+
+    bool ranOut = false;
+    gAllocationsLeft = row.allocations;
+    try {
+      errorFromExcepInfo(exception);
+    } catch (const std::bad_alloc&) {
+      ranOut = true;
+    }
+    gAllocationsLeft = -1;
+
+    EXPECT_EQ(ranOut, row.allocations >= 0);
+    EXPECT_EQ(count.live(), 0) << "every text freed";
+    EXPECT_EQ(exception.bstrSource, nullptr);
+    EXPECT_EQ(exception.bstrDescription, nullptr);
+    EXPECT_EQ(exception.bstrHelpFile, nullptr);
   }
 }
 

@@ -65,12 +65,13 @@ void fillExcepInfo(EXCEPINFO& info, const Error& error) noexcept {
 Error errorFromExcepInfo(EXCEPINFO& info) {
   if (info.pfnDeferredFillIn) info.pfnDeferredFillIn(&info);
   const std::int32_t number = info.wCode ? info.wCode : errorNumber(info.scode);
-  Error error(number, toString(info.bstrSource), toString(info.bstrDescription));
-  SysFreeString(info.bstrSource);
-  SysFreeString(info.bstrDescription);
-  SysFreeString(info.bstrHelpFile);
+  // Owned before the texts are copied, so that a copy that runs out of memory frees them too.
+  Bstr source, description, helpFile;
+  *source.put() = info.bstrSource;
+  *description.put() = info.bstrDescription;
+  *helpFile.put() = info.bstrHelpFile;
   info = EXCEPINFO{};
-  return error;
+  return Error(number, toString(source.get()), toString(description.get()));
 }
 
 Error errorFromVtable(IUnknown* object, REFIID iid, HRESULT failure) {
