@@ -179,7 +179,7 @@ void BM_StudioDocumentSameFile(benchmark::State& state) {
     studio::Session session(platform.options(), binding, screen());
     const auto run = studio::prepareDocument(
         platform.options(), {file.string(), "--line", std::to_string(kMethodLine), "--stdout"});
-    if (run(session, out) != 0) state.SkipWithError("studio document failed");
+    if (run.session(session, out) != 0) state.SkipWithError("studio document failed");
   }
   state.counters["lines"] = kLines;
 }

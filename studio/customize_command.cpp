@@ -43,14 +43,14 @@ SubcommandRun prepareCustomize(const Options&, const std::vector<std::string>& a
                                                            : Kind::ClickCloseBox;
   if (closing == Kind::Wait) expectPersonAtScreen("customize --interactive");
 
-  return [settings, closing](Session& session, std::ostream& out) {
+  return {[settings, closing](Session& session, std::ostream& out) {
     std::optional<std::string> problem;
     if (session.connect()) problem = customizeTags(session, settings, closing, out).problem;
     session.shutdown();
     session.disconnect();
     if (problem) throw HostError("customize: " + *problem);
     return session.status();
-  };
+  }, {}};
 }
 
 }  // namespace scrivlet::studio

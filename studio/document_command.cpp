@@ -53,7 +53,9 @@ SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& ar
   toStdout = toStdout || filter;
   std::shared_ptr<files::FileLock> lock;
   if (!toStdout) lock = lockFile(*file);
-  const auto bytes = filter ? readStandardInput() : readFile(*file);
+  // Shared by the run and by what the run owes standard output if the IDE cannot start.
+  const auto input = std::make_shared<const std::string>(filter ? readStandardInput() : readFile(*file));
+  const std::string& bytes = *input;
   const auto lines = standin::TextEditor::fromBytes(bytes)->lineCount();
   std::int64_t line = 0;
   try {
@@ -68,7 +70,11 @@ SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& ar
   }
 
   // The lock is held to the end of the run, its shutdown's save of the tags included.
-  return [file = *file, bytes, line, toStdout, lock](Session& session, std::ostream& out) {
+  auto unstarted = [input, toStdout](std::ostream& out) {
+    if (toStdout) out.write(input->data(), static_cast<std::streamsize>(input->size())).flush();
+  };
+  return {[file = *file, input, line, toStdout, lock](Session& session, std::ostream& out) {
+    const std::string& bytes = *input;
     bool documentOut = false;  // the document, documented or as it came, is on standard output
     // Whatever fails once the input is read, standard output gets the document as it came:
     // an editor's filter must never replace the buffer by nothing.
@@ -114,7 +120,7 @@ SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& ar
       giveBack();
       throw;
     }
-  };
+  }, unstarted};
 }
 
 }  // namespace scrivlet::studio

@@ -12,10 +12,10 @@ SubcommandRun prepareLsp(const Options& options, const std::vector<std::string>&
     // Standard input and output are the only channel; clients that name it are welcome.
     if (arg != "--stdio") throw UsageError("lsp: unknown argument '" + arg + "'");
   }
-  return [quiet = options.quiet](Session& session, std::ostream& out) {
+  return {[quiet = options.quiet](Session& session, std::ostream& out) {
     lsp::LanguageServer server(session, *std::cin.rdbuf(), out, quiet);
     return server.serve();
-  };
+  }, {}};
 }
 
 }  // namespace scrivlet::studio

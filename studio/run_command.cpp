@@ -15,7 +15,7 @@ SubcommandRun prepareRun(const Options&, const std::vector<std::string>& given) 
   const auto script = std::filesystem::u8path(args[0]);
   const auto steps = readScript(readFile(script), args[0], {script.parent_path()});
 
-  return [steps, name = args[0]](Session& session, std::ostream& out) {
+  return {[steps, name = args[0]](Session& session, std::ostream& out) {
     std::size_t next = 0;
     const auto runNext = [&] {
       const auto& step = steps[next++];
@@ -31,7 +31,7 @@ SubcommandRun prepareRun(const Options&, const std::vector<std::string>& given) 
     const ScriptDialogs dialogs(steps, next, runNext, name);
     while (next < steps.size()) runNext();
     return session.status();
-  };
+  }, {}};
 }
 
 }  // namespace scrivlet::studio

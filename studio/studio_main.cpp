@@ -62,9 +62,15 @@ int studioMain(const std::vector<std::string>& args, const BindingFactory& makeB
     return outOfMemory(err);
   }
   try {
-    const auto binding = makeBinding(options);
+    std::unique_ptr<AddinBinding> binding;
+    try {
+      binding = makeBinding(options);
+    } catch (...) {
+      if (run.unstarted) run.unstarted(out);
+      throw;
+    }
     Session session(options, *binding, err);
-    const int status = run(session, out);
+    const int status = run.session(session, out);
     out.flush();
     if (!out) throw HostError("cannot write to standard output");
     return status;

@@ -3,7 +3,7 @@
 // must hold before the IDE starts (throwing HostError: status 2, nothing done), then runs
 // its session and gives the exit status.
 //   auto run = prepareDocument(options, {"a.cpp", "--line", "3"});   // reads a.cpp, checks line 3
-//   int status = run(session, std::cout);
+//   int status = run.session(session, std::cout);
 
 #include <functional>
 #include <ostream>
@@ -16,7 +16,12 @@
 
 namespace scrivlet::studio {
 
-using SubcommandRun = std::function<int(Session& session, std::ostream& out)>;
+struct SubcommandRun {
+  std::function<int(Session& session, std::ostream& out)> session;
+  // Where the IDE cannot even start (the host refuses it): what standard output is still
+  // owed, as a filter's input given back; empty when nothing is. It must not throw.
+  std::function<void(std::ostream& out)> unstarted;
+};
 using SubcommandPrepare =
     std::function<SubcommandRun(const Options& options, const std::vector<std::string>& args)>;
 

@@ -97,6 +97,7 @@ TEST_F(TagFileFaults, ABrokenOrHostileFileGivesAClearMessageAndStaysAsItWas) {
     const char* name;
     std::function<std::string()> bytes;
     std::string message;  // in the Output window and the trace file, or the box
+    bool loadsWhole = false;  // all six tags: the header is typed
   } rows[] = {
       {"empty", [] { return std::string(); }, kBoxTitle},
       {"not XML", [] { return std::string("General=\nDocStart=/*\n"); }, kBoxTitle},
@@ -138,7 +139,7 @@ TEST_F(TagFileFaults, ABrokenOrHostileFileGivesAClearMessageAndStaysAsItWas) {
        },
        outputLine("documentCurrentMethod()", "Error: Overflow")},
       // Loads whole; saved again, it would be more than a load reads.
-      {"quotes near the limit", quotesNearTheLimit, outputLine("initTags()", "Current tag: DocEnd")},
+      {"quotes near the limit", quotesNearTheLimit, outputLine("initTags()", "Current tag: DocEnd"), true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -148,9 +149,9 @@ TEST_F(TagFileFaults, ABrokenOrHostileFileGivesAClearMessageAndStaysAsItWas) {
     const auto run = documentTheSignature();
 
     ASSERT_FALSE(run.timedOut);
-    // No set of all six tags: the header is never typed in part, the file not rewritten.
-    EXPECT_EQ(run.status, 3) << run.err;
-    EXPECT_FALSE(typed());
+    // Without a set of all six tags the header is never typed in part, the file not rewritten.
+    EXPECT_EQ(run.status, row.loadsWhole ? 0 : 3) << run.err;
+    EXPECT_EQ(typed(), row.loadsWhole);
     EXPECT_THAT(run.err, HasSubstr(row.message));
     EXPECT_THAT(run.err + run.out + readBytes(traceFile()), Not(HasSubstr(secret)));
     EXPECT_TRUE(readBytes(tagFile()) == bytes) << "the tag file changed";

@@ -218,6 +218,13 @@ $sample" ] || fail "the sample is not documented as expected"
     status_is 0
     [ ! -s "$work/linux.err" ] || fail "-q left lines on standard error"
     only_the_header_added "$FILES/windows_1252_member.cpp" "$work/wine.out" 10 || fail "not only the header added"
+    # studio.exe refuses a drive C other than the system's before the IDE starts: a filter
+    # still gives its input back.
+    mkdir -p "$work/elsewhere"
+    (cd "$work/wine" && wine "$STUDIO_EXE" -q --drive-c "$work/elsewhere" document - --line 10 \
+      <"$FILES/windows_1252_member.cpp" >"$work/wine.out" 2>"$work/wine.err") && fail "a refused drive C passed"
+    cmp -s "$FILES/windows_1252_member.cpp" "$work/wine.out" || fail "the refused filter did not give its input back"
+    grep -qF -- "--drive-c: studio.exe works on the system's drive C" "$work/wine.err" || fail "no reason given"
     ;;
 
   document-refused)

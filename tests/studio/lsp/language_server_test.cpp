@@ -247,7 +247,7 @@ TEST_F(LanguageServerTest, ShowsTheAddinsMessagesAndFailures) {
       answers(serve(initialize() + openDocument() +
                     request(2, "workspace/executeCommand", command("scrivlet.document", {kUri, 1})) +
                     request(3, "shutdown") + notification("exit", nullptr)));
-  ASSERT_EQ(failing.size(), 4u);
+  ASSERT_EQ(failing.size(), 5u);
   EXPECT_EQ(failing[0]["method"], "window/showMessage");
   EXPECT_EQ(failing[0]["params"]["message"].get<std::string>().rfind("Scrivlet: ", 0), 0u)
       << failing[0].dump();
@@ -255,6 +255,11 @@ TEST_F(LanguageServerTest, ShowsTheAddinsMessagesAndFailures) {
   EXPECT_EQ(failing[2]["error"], Json::parse(R"({"code":-32803,
       "message":"command Scrivlet failed: error 70 from Scrivlet: Permission denied",
       "data":{"number":70,"source":"Scrivlet","description":"Permission denied"}})"));
+  // The shutdown's save cannot trace either: the user is told, and the shutdown fails.
+  EXPECT_EQ(failing[3]["params"]["message"].get<std::string>().rfind("Scrivlet: The tags were not saved to ", 0), 0u)
+      << failing[3].dump();
+  EXPECT_EQ(failing[4]["id"], 3);
+  EXPECT_EQ(failing[4]["error"]["data"]["number"], 70) << failing[4].dump();
 
   std::filesystem::remove(driveC() / "AddInLog.txt");
   const auto untyped =
