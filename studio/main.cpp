@@ -11,6 +11,7 @@
 #include "platform/standin/drive_c.h"
 #include "platform/standin/drive_c_file_system.h"
 #include "platform/standin/loomtree_libxml2.h"
+#include "platform/standin/terminal_signals.h"
 #include "studio/dialog_user.h"
 #include "studio/direct_binding.h"
 #include "studio/studio_main.h"
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   studio::TerminalPerson person(std::cerr);
   studio::setDialogDriver(person.dialogDriver());
-  return studio::studioMain(
+  const int status = studio::studioMain(
       args,
       [&person](const studio::Options& options) -> std::unique_ptr<studio::AddinBinding> {
         const standin::DriveC driveC(options.driveC);
@@ -37,4 +38,8 @@ int main(int argc, char** argv) {
         return std::make_unique<studio::DirectBinding>();
       },
       std::cout, person.errors());
+  // A person who interrupted the dialog ended the session as its close box would; the
+  // status says it was cut short, as a shell's does.
+  if (const int signal = standin::TerminalSignals::interruption()) return 128 + signal;
+  return status;
 }

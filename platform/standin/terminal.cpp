@@ -8,13 +8,19 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "platform/standin/terminal_signals.h"
 
 namespace scrivlet::standin {
 namespace {
 
-constexpr int kEscapeDelayMilliseconds = 25;
+// How long the bytes of one key's sequence may be apart, as over a slow link; Esc alone
+// waits this long to be the close box.
+constexpr int kEscapeDelayMilliseconds = 400;
 
 attr_t attributesOf(CellLook look) {
   return (look.strong ? A_BOLD : A_NORMAL) | (look.underlined ? A_UNDERLINE : A_NORMAL) |
@@ -33,12 +39,29 @@ constexpr KeyCode kFunctionKeys[] = {
     {KEY_RESIZE, Kind::Resize},       {KEY_BTAB, Kind::BackTab}, {KEY_ENTER, Kind::Enter},
     {KEY_BACKSPACE, Kind::Backspace}, {KEY_DC, Kind::Delete},    {KEY_LEFT, Kind::Left},
     {KEY_RIGHT, Kind::Right},         {KEY_UP, Kind::Up},        {KEY_DOWN, Kind::Down},
-    {KEY_HOME, Kind::Home},           {KEY_END, Kind::End},
+    {KEY_HOME, Kind::Home},           {KEY_END, Kind::End},      {KEY_PPAGE, Kind::PageUp},
+    {KEY_NPAGE, Kind::PageDown},      {KEY_SLEFT, Kind::ShiftLeft}, {KEY_SRIGHT, Kind::ShiftRight},
+    {KEY_SHOME, Kind::ShiftHome},     {KEY_SEND, Kind::ShiftEnd},
 };
 constexpr KeyCode kControlKeys[] = {
-    {'\t', Kind::Tab},    {'\r', Kind::Enter},     {'\n', Kind::Enter},
-    {0x1B, Kind::Escape}, {0x08, Kind::Backspace}, {0x7F, Kind::Backspace},
+    {'\t', Kind::Tab},       {'\r', Kind::Enter},     {'\n', Kind::Enter},     {0x1B, Kind::Escape},
+    {0x08, Kind::Backspace}, {0x7F, Kind::Backspace}, {0x0C, Kind::Repaint},
 };
+
+// The keys of sequences that the terminal type's description may lack (tmux's keypad
+// Enter is ESC O M): after ESC [ (CSI) or ESC O (SS3), by their last byte.
+constexpr KeyCode kSequenceEnds[] = {
+    {'A', Kind::Up},   {'B', Kind::Down}, {'C', Kind::Right}, {'D', Kind::Left},
+    {'H', Kind::Home}, {'F', Kind::End},  {'Z', Kind::BackTab}, {'M', Kind::Enter},
+};
+// CSI n ~, by n.
+constexpr KeyCode kNumberedKeys[] = {
+    {1, Kind::Home}, {2, Kind::Other}, {3, Kind::Delete},   {4, Kind::End},
+    {5, Kind::PageUp}, {6, Kind::PageDown}, {7, Kind::Home}, {8, Kind::End},
+};
+// The keypad's characters in its application mode: ESC O p is 0, ESC O j is '*'.
+constexpr char kKeypadFinals[] = "pqrstuvwxyjklmnoX";
+constexpr char kKeypadCharacters[] = "0123456789*+,-./=";
 
 TerminalKey key(Kind kind, char32_t character = 0, CellPoint at = {}) { return {kind, character, at}; }
 
@@ -53,21 +76,84 @@ Kind kindOf(int code, const KeyCode (&keys)[count]) {
 TerminalKey functionKey(int code) {
   if (code != KEY_MOUSE) return key(kindOf(code, kFunctionKeys));
   MEVENT event{};
-  if (getmouse(&event) == OK && (event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))) {
-    return key(Kind::Click, 0, {event.x, event.y});
-  }
+  if (getmouse(&event) != OK) return key(Kind::Other);
+  const CellPoint at{event.x, event.y};
+  if (event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) return key(Kind::Click, 0, at);
+  if (event.bstate & BUTTON4_PRESSED) return key(Kind::WheelUp, 0, at);
+  if (event.bstate & BUTTON5_PRESSED) return key(Kind::WheelDown, 0, at);
   return key(Kind::Other);
 }
 
 TerminalKey characterKey(wint_t character) {
-  if (character < 0x20 || character == 0x7F) return key(kindOf(static_cast<int>(character), kControlKeys));
+  if (character < 0x20 || character == 0x7F) {
+    const Kind kind = kindOf(static_cast<int>(character), kControlKeys);
+    if (kind != Kind::Other) return key(kind);
+    return key(Kind::Control, static_cast<char32_t>(character) + U'@');
+  }
   if (character >= 0x80 && character < 0xA0) return key(Kind::Other);
   return key(Kind::Character, static_cast<char32_t>(character));
+}
+
+// The next byte of a sequence that has begun, waiting at most `milliseconds`.
+std::optional<wint_t> sequenceByte(int milliseconds) {
+  timeout(milliseconds);
+  wint_t character = 0;
+  const int got = get_wch(&character);
+  timeout(-1);
+  if (got == OK) return character;
+  return std::nullopt;
+}
+
+// CSI's parameters, then its last byte (0x40 to 0x7E).
+TerminalKey controlSequence() {
+  std::string parameters;
+  for (;;) {
+    const auto byte = sequenceByte(kEscapeDelayMilliseconds);
+    if (!byte || *byte < 0x20 || *byte > 0x7E) return key(Kind::Other);
+    if (*byte < 0x40) {
+      parameters += static_cast<char>(*byte);
+      continue;
+    }
+    if (*byte == 'M' && parameters.empty()) {  // a click reported in bytes: three follow
+      for (int left = 3; left > 0 && sequenceByte(kEscapeDelayMilliseconds); --left) {
+      }
+      return key(Kind::Other);
+    }
+    if (*byte == '~') {
+      const auto number = parameters.find_first_not_of("0123456789") == std::string::npos && !parameters.empty()
+                              ? std::stoi(parameters.substr(0, 3))
+                              : 0;
+      return key(kindOf(number, kNumberedKeys));
+    }
+    const Kind kind = kindOf(static_cast<int>(*byte), kSequenceEnds);
+    if (parameters.empty() && kind != Kind::Enter) return key(kind);
+    if (parameters != "1;2") return key(Kind::Other);
+    switch (kind) {
+      case Kind::Left: return key(Kind::ShiftLeft);
+      case Kind::Right: return key(Kind::ShiftRight);
+      case Kind::Home: return key(Kind::ShiftHome);
+      case Kind::End: return key(Kind::ShiftEnd);
+      default: return key(Kind::Other);
+    }
+  }
+}
+
+TerminalKey singleShift() {
+  const auto byte = sequenceByte(kEscapeDelayMilliseconds);
+  if (!byte || *byte > 0x7E) return key(Kind::Other);
+  for (std::size_t at = 0; kKeypadFinals[at] != '\0'; ++at) {
+    if (static_cast<wint_t>(kKeypadFinals[at]) == *byte) {
+      return key(Kind::Character, static_cast<char32_t>(kKeypadCharacters[at]));
+    }
+  }
+  const Kind kind = kindOf(static_cast<int>(*byte), kSequenceEnds);
+  return key(kind == Kind::BackTab ? Kind::Other : kind);
 }
 
 }  // namespace
 
 struct Terminal::Screen {
+  std::unique_ptr<TerminalSignals> signals;
   std::FILE* file = nullptr;
   SCREEN* screen = nullptr;
 };
@@ -93,18 +179,20 @@ void Terminal::open() {
   auto screen = std::make_unique<Screen>();
   screen->file = device ? std::fopen(device, "w") : nullptr;
   if (!screen->file) throw std::runtime_error("cannot write to the terminal of standard input");
+  screen->signals = std::make_unique<TerminalSignals>(STDIN_FILENO);
   screen->screen = newterm(nullptr, screen->file, stdin);
   if (!screen->screen) {
     std::fclose(screen->file);
     throw std::runtime_error("cannot open the terminal of standard input");
   }
   set_term(screen->screen);
+  screen->signals->noteLeaving(leavingBytes());
   cbreak();
   noecho();
   nonl();
   keypad(stdscr, TRUE);
   set_escdelay(kEscapeDelayMilliseconds);
-  mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
+  mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
   mouseinterval(0);
   screen_ = std::move(screen);
   output_.hold();
@@ -170,15 +258,33 @@ void Terminal::placeCursor(std::optional<CellPoint> at) {
 
 void Terminal::present() { refresh(); }
 
+void Terminal::repaint() { clearok(curscr, TRUE); }
+
 TerminalKey Terminal::nextKey() {
   for (;;) {
+    if (TerminalSignals::interruption()) return key(Kind::Interrupt);
     wint_t character = 0;
     errno = 0;
     const int got = get_wch(&character);
     if (got == KEY_CODE_YES) return functionKey(static_cast<int>(character));
-    if (got == OK) return characterKey(character);
+    if (got == OK) return character == 0x1B ? afterEscape() : characterKey(character);
+    if (TerminalSignals::interruption()) continue;
     if (errno != EINTR) throw std::runtime_error("the terminal of standard input has gone");
   }
+}
+
+// Curses has waited for the rest of every sequence it knows; what follows at once is a
+// sequence it does not know, or Alt with a key.
+TerminalKey Terminal::afterEscape() {
+  timeout(0);
+  wint_t next = 0;
+  const int got = get_wch(&next);
+  timeout(-1);
+  if (got == KEY_CODE_YES) return key(next == KEY_RESIZE ? Kind::Escape : Kind::Other);  // Alt with a key
+  if (got != OK || next == 0x1B) return key(Kind::Escape);
+  if (next == '[') return controlSequence();
+  if (next == 'O') return singleShift();
+  return key(Kind::Other);
 }
 
 }  // namespace scrivlet::standin

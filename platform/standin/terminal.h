@@ -44,9 +44,20 @@ struct TerminalKey {
     Down,
     Home,
     End,
-    Click,   // the left mouse button pressed `at`
-    Resize,  // the terminal has a new size
-    Other,
+    PageUp,
+    PageDown,
+    ShiftLeft,
+    ShiftRight,
+    ShiftHome,
+    ShiftEnd,
+    Control,    // Ctrl with the letter `character` ('A' for Ctrl-A), one the other kinds do not name
+    Repaint,    // Ctrl-L
+    Click,      // the left mouse button pressed `at`
+    WheelUp,    // the mouse wheel turned `at`
+    WheelDown,
+    Resize,     // the terminal has a new size
+    Interrupt,  // Ctrl-C, SIGTERM or SIGHUP (TerminalSignals): the view closes as its close box does
+    Other,      // a key or sequence that means nothing here, Alt+letter among them
   };
   Kind kind = Kind::Other;
   char32_t character = 0;
@@ -88,7 +99,11 @@ class Terminal {
   void placeCursor(std::optional<CellPoint> at);
   // What was drawn, on the screen.
   void present();
+  // The next present() draws every cell again, whatever the screen shows now.
+  void repaint();
   // Waits for the person's next key; throws std::runtime_error when the terminal is gone.
+  // An escape sequence is read whole, its bytes as far apart as a slow link sends them;
+  // Esc alone is Escape once nothing has followed it for that long.
   TerminalKey nextKey();
 
  private:
@@ -96,6 +111,9 @@ class Terminal {
 
   void open();
   void close();
+  TerminalKey afterEscape();
+  // What takes the terminal out of the modes the screen puts it in.
+  static std::string leavingBytes();
 
   HeldOutput& output_;
   std::unique_ptr<Screen> screen_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "tags/dlg_custom_tags_layout.h"
 
@@ -17,12 +18,25 @@ constexpr StringView kPreview = u"rtbPrev";
 constexpr StringView kOK = u"OKButton";
 constexpr StringView kCancel = u"CancelButton";
 constexpr StringView kCloseBox = u"[X]";
+constexpr StringView kMoreAbove = u"▲";
+constexpr StringView kMoreBelow = u"▼";
+constexpr int kWheelLines = 3;
+
+// The key help on the bottom row, the longest that fits.
+constexpr StringView kKeyHelps[] = {
+    u" Tab, Shift+Tab: next, previous control   Up, Down: tag above, below   Enter: press   Esc: close",
+    u" Tab: next control  Up, Down: tag above, below  Enter: press  Esc: close",
+    u" Tab: next control  Up, Down: tag  Enter: press  Esc: close",
+    u" Tab: control  Up, Down: tag  Enter: press  Esc: close",
+};
 
 int cellsOf(StringView text) { return standin::cellsOf(shownCharacters(text)); }
 
 bool pressesButton(const TerminalKey& key) {
   return key.kind == Kind::Enter || (key.kind == Kind::Character && key.character == U' ');
 }
+
+bool isBlank(char16_t unit) { return unit == u' ' || unit == u'\t'; }
 
 class TerminalDialog {
  public:
@@ -46,31 +60,47 @@ class TerminalDialog {
   void drawValue();
   void drawButton(StringView name);
   void drawPreview();
+  void drawKeyHelp(int row);
 
   void act(const TerminalKey& key);
   void click(CellPoint at);
+  void wheel(CellPoint at, int lines);
   void moveFocus(int step);
+  void keyInList(const TerminalKey& key);
+  void selectItem(std::int32_t position);
   void moveInList(int step);
+  void typeAhead(char32_t character);
   void keyInValue(const TerminalKey& key);
+  void controlInValue(char32_t letter);
   void keyInPreview(const TerminalKey& key);
-  void editValue(String text, std::size_t cursor);
-  void followValue();
+  void scrollPreview(int lines);
+  void moveCursor(std::size_t to, bool extend);
+  void replaceInValue(std::size_t from, std::size_t to, const String& typed);
+  std::optional<std::pair<std::size_t, std::size_t>> selection() const;
+  void followValue(bool shown = false);
   void keepCursorInView(int cells);
+  int listRows() const;
+  std::vector<String> previewLines(int width) const;
 
   Terminal& terminal_;
   HeadlessDialogView& view_;
   std::optional<TerminalDialogLayout> layout_;  // as last drawn
   std::optional<CellPoint> cursorAt_;
-  String valKnown_;           // the value box's text when its cursor was last placed
-  std::size_t cursor_ = 0;    // in the value box, a code unit position
-  std::size_t scroll_ = 0;    // the value box's first code unit shown
-  std::int32_t listTop_ = 0;  // the list's first item shown, 0-based
+  String valKnown_;                     // the value box's text when its cursor was last placed
+  std::size_t cursor_ = 0;              // in the value box, a code unit position
+  std::optional<std::size_t> anchor_;   // the selection's other end, when it has one
+  std::size_t scroll_ = 0;              // the value box's first code unit shown
+  std::int32_t listTop_ = 0;            // the list's first item shown, 0-based
+  int previewTop_ = 0;                  // the preview's first line shown, 0-based
 };
 
 void TerminalDialog::draw() {
   terminal_.clear();
   cursorAt_.reset();
-  layout_ = layOutOnTerminal(terminal_.columns(), terminal_.rows());
+  const int rows = terminal_.rows();
+  layout_ = layOutOnTerminal(terminal_.columns(), rows - 1);
+  const bool roomForHelp = layout_.has_value();
+  if (!roomForHelp) layout_ = layOutOnTerminal(terminal_.columns(), rows);
   if (!layout_) {
     drawTooSmall();
   } else {
@@ -81,6 +111,7 @@ void TerminalDialog::draw() {
     drawButton(kOK);
     drawButton(kCancel);
     drawPreview();
+    if (roomForHelp) drawKeyHelp(rows - 1);
   }
   terminal_.placeCursor(cursorAt_);
   terminal_.present();
@@ -107,6 +138,8 @@ void TerminalDialog::drawCaption() {
   terminal_.put({closeBox.left, closeBox.top}, closeBox.width, shownCharacters(kCloseBox), bar);
 }
 
+int TerminalDialog::listRows() const { return std::max(layout_->control(kList).height - 3, 0); }
+
 void TerminalDialog::drawList() {
   const auto& rect = layout_->control(kList);
   terminal_.frame(rect, state().focus == kList);
@@ -115,7 +148,7 @@ void TerminalDialog::drawList() {
                 shownCharacters(dlgCustomTagsLayout().listColumnHeader), {true, true, false});
 
   const auto count = static_cast<std::int32_t>(state().items.size());
-  const std::int32_t shown = std::max(rect.height - 3, 0);
+  const std::int32_t shown = listRows();
   if (state().selected && shown > 0) {
     const std::int32_t selected = *state().selected - 1;
     listTop_ = std::clamp(listTop_, selected - shown + 1, selected);
@@ -137,13 +170,19 @@ void TerminalDialog::drawValue() {
   const bool focused = state().focus == kVal;
   keepCursorInView(field);
   const CellLook edge{focused, false, false};
+  const StringView text = valKnown_;
   terminal_.put({rect.left, row}, 1, shownCharacters(u"["), edge);
-  terminal_.put({rect.left + 1, row}, field, shownCharacters(StringView(valKnown_).substr(scroll_)),
-                {false, true, false});
+  terminal_.put({rect.left + 1, row}, field, shownCharacters(text.substr(scroll_)), {false, true, false});
   terminal_.put({rect.right() - 1, row}, 1, shownCharacters(u"]"), edge);
+  if (const auto selected = selection(); selected && focused && selected->second > scroll_) {
+    const std::size_t from = std::max(selected->first, scroll_);
+    const int left = cellsOf(text.substr(scroll_, from - scroll_));
+    const auto marked = shownCharacters(text.substr(from, selected->second - from));
+    const int width = std::min(standin::cellsOf(marked), field - left);
+    terminal_.put({rect.left + 1 + left, row}, width, marked, {false, true, true});
+  }
   if (focused) {
-    cursorAt_ =
-        CellPoint{rect.left + 1 + cellsOf(StringView(valKnown_).substr(scroll_, cursor_ - scroll_)), row};
+    cursorAt_ = CellPoint{rect.left + 1 + cellsOf(text.substr(scroll_, cursor_ - scroll_)), row};
   }
 }
 
@@ -161,26 +200,58 @@ void TerminalDialog::drawButton(StringView name) {
                 {focused, false, focused});
 }
 
+// The preview's lines wrapped at its width, as the rich text box wraps them.
+std::vector<String> TerminalDialog::previewLines(int width) const {
+  std::vector<String> lines;
+  for (const auto& line : shownLines(state().previewText)) {
+    auto parts = wrapped(line, std::max(width, 1));
+    lines.insert(lines.end(), std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
+  }
+  return lines;
+}
+
 void TerminalDialog::drawPreview() {
   const auto& rect = layout_->control(kPreview);
   const bool focused = state().focus == kPreview;
   terminal_.frame(rect, focused);
-  const auto lines = shownLines(state().previewText);
   const int width = rect.width - 2;
-  const int rows = std::min(rect.height - 2, static_cast<int>(lines.size()));
+  const int height = rect.height - 2;
+  const auto lines = previewLines(width);
+  const int count = static_cast<int>(lines.size());
+  previewTop_ = std::clamp(previewTop_, 0, std::max(count - height, 0));
+  const int rows = std::min(height, count - previewTop_);
   for (int row = 0; row < rows; ++row) {
     terminal_.put({rect.left + 1, rect.top + 1 + row}, width,
-                  shownCharacters(lines[static_cast<std::size_t>(row)]));
+                  shownCharacters(lines[static_cast<std::size_t>(previewTop_ + row)]));
   }
-  const int last = static_cast<int>(lines.size()) - 1;
+  const CellLook mark{true, false, false};
+  if (previewTop_ > 0) terminal_.put({rect.right() - 3, rect.top}, 1, shownCharacters(kMoreAbove), mark);
+  if (previewTop_ + height < count) {
+    terminal_.put({rect.right() - 3, rect.bottom() - 1}, 1, shownCharacters(kMoreBelow), mark);
+  }
+  const int last = count - 1 - previewTop_;
   const int end = cellsOf(lines.back());
-  if (focused && last < rect.height - 2 && end < width) {
+  if (focused && last < height && end < width) {
     cursorAt_ = CellPoint{rect.left + 1 + end, rect.top + 1 + last};
   }
 }
 
+// Its last cell stays unwritten: a terminal may scroll when its bottom right cell is written.
+void TerminalDialog::drawKeyHelp(int row) {
+  const int columns = terminal_.columns() - 1;
+  StringView help = std::end(kKeyHelps)[-1];
+  for (const auto each : kKeyHelps) {
+    if (cellsOf(each) <= columns) {
+      help = each;
+      break;
+    }
+  }
+  terminal_.put({0, row}, columns, shownCharacters(help), {false, false, true});
+}
+
 void TerminalDialog::act(const TerminalKey& key) {
-  if (key.kind == Kind::Escape) return view_.clickCloseBox();
+  if (key.kind == Kind::Escape || key.kind == Kind::Interrupt) return view_.clickCloseBox();
+  if (key.kind == Kind::Repaint) return terminal_.repaint();
   if (!layout_) return;
   switch (key.kind) {
     case Kind::Tab:
@@ -189,6 +260,10 @@ void TerminalDialog::act(const TerminalKey& key) {
       return moveFocus(-1);
     case Kind::Click:
       return click(key.at);
+    case Kind::WheelUp:
+      return wheel(key.at, -kWheelLines);
+    case Kind::WheelDown:
+      return wheel(key.at, kWheelLines);
     case Kind::Resize:
     case Kind::Other:
       return;
@@ -197,8 +272,7 @@ void TerminalDialog::act(const TerminalKey& key) {
   }
   const auto& focus = state().focus;
   if (focus == kList) {
-    if (key.kind == Kind::Up) moveInList(-1);
-    if (key.kind == Kind::Down) moveInList(1);
+    keyInList(key);
   } else if (focus == kVal) {
     keyInValue(key);
   } else if (focus == kPreview) {
@@ -222,13 +296,15 @@ void TerminalDialog::click(CellPoint at) {
                          at.column < list.right() - 1;
     if (!onItems) return view_.setFocus(kList);
     const std::int32_t item = listTop_ + (at.row - list.top - 2);
-    if (item < static_cast<std::int32_t>(state().items.size())) return view_.clickItem(item + 1);
+    if (item < static_cast<std::int32_t>(state().items.size())) return selectItem(item + 1);
     return view_.clickListBlank();
   }
 
   const auto& val = layout.control(kVal);
   if (!val.contains(at)) return;
   view_.setFocus(kVal);
+  followValue();
+  anchor_.reset();
   int column = val.left + 1;
   cursor_ = valKnown_.size();
   for (const auto& each : shownCharacters(StringView(valKnown_).substr(scroll_))) {
@@ -240,6 +316,11 @@ void TerminalDialog::click(CellPoint at) {
   }
 }
 
+void TerminalDialog::wheel(CellPoint at, int lines) {
+  if (layout_->control(kPreview).contains(at)) scrollPreview(lines);
+}
+
+// Tab into the value box selects all of it, as a dialog does.
 void TerminalDialog::moveFocus(int step) {
   const auto& controls = dlgCustomTagsLayout().controls;
   const int count = static_cast<int>(controls.size());
@@ -247,78 +328,202 @@ void TerminalDialog::moveFocus(int step) {
   while (at < count && controls[static_cast<std::size_t>(at)].name != state().focus) ++at;
   if (at == count) at = step > 0 ? count - 1 : 0;
   view_.setFocus(controls[static_cast<std::size_t>((at + step + count) % count)].name);
+  if (state().focus != kVal) return;
+  followValue();
+  anchor_ = 0;
+  cursor_ = valKnown_.size();
+}
+
+void TerminalDialog::keyInList(const TerminalKey& key) {
+  const auto count = static_cast<std::int32_t>(state().items.size());
+  const std::int32_t page = std::max(listRows() - 1, 1);
+  switch (key.kind) {
+    case Kind::Up:
+      return moveInList(-1);
+    case Kind::Down:
+      return moveInList(1);
+    case Kind::PageUp:
+      return moveInList(-page);
+    case Kind::PageDown:
+      return moveInList(page);
+    case Kind::Home:
+      return selectItem(std::min<std::int32_t>(1, count));
+    case Kind::End:
+      return selectItem(count);
+    case Kind::Character:
+      return typeAhead(key.character);
+    default:
+      return;
+  }
+}
+
+// As a click on the item shows it: its value in the value box, the cursor at its end.
+void TerminalDialog::selectItem(std::int32_t position) {
+  if (position < 1 || position > static_cast<std::int32_t>(state().items.size())) return;
+  view_.clickItem(position);
+  followValue(true);
 }
 
 void TerminalDialog::moveInList(int step) {
   const auto count = static_cast<std::int32_t>(state().items.size());
-  const std::int32_t target = state().selected ? *state().selected + step : 1;
-  if (target >= 1 && target <= count) view_.clickItem(target);
+  if (count == 0) return;
+  const std::int32_t target = state().selected ? *state().selected + step : (step > 0 ? 1 : count);
+  selectItem(std::clamp<std::int32_t>(target, 1, count));
+}
+
+// The next item after the selected one whose text begins with the letter, letter case aside.
+void TerminalDialog::typeAhead(char32_t character) {
+  const auto& items = state().items;
+  const auto count = static_cast<std::int32_t>(items.size());
+  const String letter = foldCase(utf16Of(character));
+  const std::int32_t from = state().selected.value_or(0);
+  for (std::int32_t step = 1; step <= count; ++step) {
+    const std::int32_t position = (from + step - 1) % count + 1;
+    const auto& text = items[static_cast<std::size_t>(position - 1)].text;
+    if (foldCase(StringView(text).substr(0, letter.size())) == letter) return selectItem(position);
+  }
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> TerminalDialog::selection() const {
+  if (!anchor_ || *anchor_ == cursor_) return std::nullopt;
+  return std::pair{std::min(*anchor_, cursor_), std::max(*anchor_, cursor_)};
 }
 
 void TerminalDialog::keyInValue(const TerminalKey& key) {
-  const String text = valKnown_;
+  const StringView text = valKnown_;
+  const auto selected = selection();
   switch (key.kind) {
-    case Kind::Character: {
-      const auto typed = utf16Of(key.character);
-      return editValue(text.substr(0, cursor_) + typed + text.substr(cursor_), cursor_ + typed.size());
-    }
+    case Kind::Character:
+      if (selected) return replaceInValue(selected->first, selected->second, utf16Of(key.character));
+      return replaceInValue(cursor_, cursor_, utf16Of(key.character));
     case Kind::Backspace:
-      if (cursor_ == 0) return;
-      return editValue(text.substr(0, characterBefore(text, cursor_)) + text.substr(cursor_),
-                       characterBefore(text, cursor_));
+      if (selected) return replaceInValue(selected->first, selected->second, u"");
+      return replaceInValue(characterBefore(text, cursor_), cursor_, u"");
     case Kind::Delete:
-      if (cursor_ == text.size()) return;
-      return editValue(text.substr(0, cursor_) + text.substr(characterAfter(text, cursor_)), cursor_);
+      if (selected) return replaceInValue(selected->first, selected->second, u"");
+      return replaceInValue(cursor_, characterAfter(text, cursor_), u"");
     case Kind::Left:
-      cursor_ = characterBefore(text, cursor_);
-      return;
+    case Kind::ShiftLeft:
+      return moveCursor(characterBefore(text, cursor_), key.kind == Kind::ShiftLeft);
     case Kind::Right:
-      cursor_ = characterAfter(text, cursor_);
-      return;
+    case Kind::ShiftRight:
+      return moveCursor(characterAfter(text, cursor_), key.kind == Kind::ShiftRight);
     case Kind::Home:
-      cursor_ = 0;
-      return;
+    case Kind::ShiftHome:
+      return moveCursor(0, key.kind == Kind::ShiftHome);
     case Kind::End:
-      cursor_ = text.size();
+    case Kind::ShiftEnd:
+      return moveCursor(text.size(), key.kind == Kind::ShiftEnd);
+    case Kind::Up:
+      return moveInList(-1);
+    case Kind::Down:
+      return moveInList(1);
+    case Kind::Control:
+      return controlInValue(key.character);
+    default:
       return;
+  }
+}
+
+// The line editing keys of a shell.
+void TerminalDialog::controlInValue(char32_t letter) {
+  const StringView text = valKnown_;
+  switch (letter) {
+    case U'A':
+      return moveCursor(0, false);
+    case U'E':
+      return moveCursor(text.size(), false);
+    case U'U':
+      return replaceInValue(0, cursor_, u"");
+    case U'K':
+      return replaceInValue(cursor_, text.size(), u"");
+    case U'W': {
+      std::size_t from = cursor_;
+      while (from > 0 && isBlank(text[from - 1])) --from;
+      while (from > 0 && !isBlank(text[from - 1])) from = characterBefore(text, from);
+      return replaceInValue(from, cursor_, u"");
+    }
     default:
       return;
   }
 }
 
 void TerminalDialog::keyInPreview(const TerminalKey& key) {
+  const int page = std::max(layout_->control(kPreview).height - 3, 1);
   const String text = state().previewText;
-  if (key.kind == Kind::Character) view_.setPreviewText(text + utf16Of(key.character));
-  if (key.kind == Kind::Backspace && !text.empty()) {
-    view_.setPreviewText(text.substr(0, characterBefore(text, text.size())));
+  switch (key.kind) {
+    case Kind::Character:
+      return view_.setPreviewText(text + utf16Of(key.character));
+    case Kind::Backspace:
+      if (!text.empty()) view_.setPreviewText(text.substr(0, characterBefore(text, text.size())));
+      return;
+    case Kind::Up:
+      return scrollPreview(-1);
+    case Kind::Down:
+      return scrollPreview(1);
+    case Kind::PageUp:
+      return scrollPreview(-page);
+    case Kind::PageDown:
+      return scrollPreview(page);
+    case Kind::Home:
+      previewTop_ = 0;
+      return;
+    case Kind::End:
+      previewTop_ = static_cast<int>(previewLines(layout_->control(kPreview).width - 2).size());
+      return;  // drawing takes it back to the last page
+    default:
+      return;
   }
 }
 
-void TerminalDialog::editValue(String text, std::size_t cursor) {
+void TerminalDialog::scrollPreview(int lines) { previewTop_ = std::max(previewTop_ + lines, 0); }
+
+void TerminalDialog::moveCursor(std::size_t to, bool extend) {
+  if (!extend) anchor_.reset();
+  else if (!anchor_) anchor_ = cursor_;
+  cursor_ = to;
+}
+
+// One key's change of the text: a Change, so that the preview follows at once.
+void TerminalDialog::replaceInValue(std::size_t from, std::size_t to, const String& typed) {
+  anchor_.reset();
+  if (from == to && typed.empty()) return;
+  String text = valKnown_;
+  text.replace(from, to - from, typed);
   valKnown_ = text;
-  cursor_ = cursor;
+  cursor_ = from + typed.size();
   view_.setValText(text);
 }
 
-// A text the dialog wrote into the value box puts the cursor at its end.
-void TerminalDialog::followValue() {
-  if (state().valText == valKnown_) return;
+// A text the dialog wrote into the value box (or, with `shown`, any text it showed) puts
+// the cursor at its end, with nothing selected.
+void TerminalDialog::followValue(bool shown) {
+  if (!shown && state().valText == valKnown_) return;
   valKnown_ = state().valText;
   cursor_ = valKnown_.size();
+  anchor_.reset();
   scroll_ = 0;
 }
 
 // The cursor's cell stays inside the box, and no cell of it is left blank that text
-// scrolled out on the left could fill.
+// scrolled out on the left could fill. Each walk stops after a box's width of cells, so a
+// long value costs no more than a short one.
 void TerminalDialog::keepCursorInView(int cells) {
   const StringView text = valKnown_;
+  const auto leftmostFitting = [&](std::size_t end) {  // the first start whose text up to end is < cells
+    std::size_t start = end;
+    int used = 0;
+    while (start > 0) {
+      const std::size_t before = characterBefore(text, start);
+      used += cellsOf(text.substr(before, start - before));
+      if (used >= cells) break;
+      start = before;
+    }
+    return start;
+  };
   scroll_ = std::min(scroll_, cursor_);
-  while (scroll_ < cursor_ && cellsOf(text.substr(scroll_, cursor_ - scroll_)) >= cells) {
-    scroll_ = characterAfter(text, scroll_);
-  }
-  while (scroll_ > 0 && cellsOf(text.substr(characterBefore(text, scroll_))) < cells) {
-    scroll_ = characterBefore(text, scroll_);
-  }
+  scroll_ = std::max(scroll_, leftmostFitting(cursor_));
+  scroll_ = std::min(scroll_, leftmostFitting(text.size()));
 }
 
 }  // namespace

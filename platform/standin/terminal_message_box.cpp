@@ -76,6 +76,10 @@ void showMessageBoxAtTerminal(Terminal& terminal, const String& text, const Stri
     draw(terminal, text, title, icon);
     const auto key = terminal.nextKey();
     if (key.kind == TerminalKey::Kind::Resize) continue;
+    if (key.kind == TerminalKey::Kind::Repaint) {
+      terminal.repaint();
+      continue;
+    }
     if (key.kind != TerminalKey::Kind::Click) return;
     const auto box = boxText(text, icon, terminal.columns());
     if (place(box, title, terminal.columns(), terminal.rows()).button.contains(key.at)) return;

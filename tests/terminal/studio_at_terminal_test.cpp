@@ -5,7 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <clocale>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -24,6 +27,8 @@ using standin::CellRect;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
+
+std::string trimmed(std::string text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
 
 const std::string kDoesParamPreview =
     "// Does:\n\n/*\n@param nF\n\n@param nS\n\n*/\nbool func(int nF, int nS);";
@@ -105,7 +110,8 @@ class AtTheTerminal : public StudioTest {
   }
   static std::string paramLines(const std::string& value) { return value + " nF\n\n" + value + " nS"; }
 
-  const standin::TerminalDialogLayout layout = *standin::layOutOnTerminal(80, 24);
+  // At 80 x 24 the bottom row names the keys: the window takes the rows above it.
+  const standin::TerminalDialogLayout layout = *standin::layOutOnTerminal(80, 23);
   std::unique_ptr<TmuxScreen> screen;
 };
 
@@ -176,6 +182,202 @@ TEST_F(AtTheTerminal, APersonEditsATagWatchingThePreviewThenTabsToOKAndPressesEn
       << "the Output window's lines, written once the terminal was given back";
 }
 
+// Each tag's value names it, so that the value box shows which tag is selected.
+const std::vector<std::string> kNamedValues{"--set", "General=gen", "--set", "DocStart=/**",   "--set",
+                                            "Param=@param", "--set", "RetVal=@return", "--set",
+                                            "SeeAlso=@see", "--set", "DocEnd= */"};
+
+TEST_F(AtTheTerminal, KeysAndSequencesThatMeanNothingDoNothingAndASplitArrowIsOneKey) {
+  auto args = kNamedValues;
+  args.insert(args.begin(), "customize");
+  ASSERT_EQ(studio(args).status, 0);
+  start(80, 24, {"customize", "--interactive"});
+  auto seen = waitForTheDialog();
+  EXPECT_EQ(value(seen), "gen");
+  EXPECT_THAT(seen.lines.at(23), HasSubstr("Tab: next control")) << "the key help on the bottom row";
+
+  struct Row {
+    std::string what;
+    std::vector<std::string> keys;  // tmux's names
+  } const nothing[] = {{"Alt+o", {"M-o"}},
+                       {"Alt+b", {"M-b"}},
+                       {"Alt+Backspace", {"M-BSpace"}},
+                       {"Alt+Left", {"M-Left"}},
+                       {"Ctrl+Right, a sequence of no key here", {"C-Right"}},
+                       {"F5", {"F5"}},
+                       {"keypad Enter in the value box", {"KPEnter"}}};
+  for (const auto& row : nothing) {
+    SCOPED_TRACE(row.what);
+    screen->keys(row.keys);
+    screen->type(".");  // a key that shows that the one before it was read whole
+    seen = waitFor("the dot", [&](const Shown& s) { return value(s) == "gen."; });
+    EXPECT_EQ(list(seen), "Tag\nGeneral\nDocStart\nParam\nRetVal\nSeeAlso\nDocEnd");
+    EXPECT_TRUE(seen.cursorVisible && seen.cursorRow == valueRow());
+    screen->keys({"BSpace"});
+    waitFor("the dot taken back", [&](const Shown& s) { return value(s) == "gen"; });
+  }
+
+  // Down's bytes a slow link apart: the tag below, not the close box and a typed "[B".
+  screen->type("\x1b");
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  screen->type("[");
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  screen->type("B");
+  seen = waitFor("DocStart's value", [&](const Shown& s) { return value(s) == "/**"; });
+  EXPECT_TRUE(screen->running());
+
+  screen->keys({"Tab", "Tab"});
+  waitFor("OK's focus", [&](const Shown& s) { return contains(button(s, u"OKButton"), ">OK<"); });
+  screen->keys({"KPEnter"});  // ESC O M under tmux: Enter, which presses OK
+  const auto exit = screen->waitForExit();
+  EXPECT_EQ(exit.status, 0) << exit.err;
+  EXPECT_THAT(readBytes(tagFile()), HasSubstr("Name=\"General\" Val=\"gen\""));
+}
+
+// A runner that notes the terminal's modes before and after studio, and studio's process.
+// It outlives a Ctrl-C or Ctrl-\ as a person's shell does.
+std::vector<std::string> noting(const std::filesystem::path& folder) {
+  const auto script = folder / "noting.sh";
+  std::ofstream(script) << "trap : INT QUIT\nulimit -c 0\n"
+                           "stty -a >\"" + (folder / "before").string() + "\"\n"
+                           "sh -c 'echo $$ >\"$0\"; exec \"$@\"' \"" + (folder / "pid").string() + "\" \"$@\"\n"
+                           "status=$?\n"
+                           "stty -a >\"" + (folder / "after").string() + "\"\n"
+                           "exit $status\n";
+  return {"sh", script.string()};
+}
+
+TEST_F(AtTheTerminal, CtrlCSigtermAndSighupCloseAsTheCloseBoxKeepingTheEditsAndCtrlBackslashGivesBackTheTerminal) {
+  struct Row {
+    std::string how;
+    int signal;  // sent to studio, or 0 for the key
+    std::string key;
+    int status;
+  } const rows[] = {{"Ctrl-C", 0, "C-c", 130},
+                    {"SIGTERM", SIGTERM, "", 128 + SIGTERM},
+                    {"SIGHUP", SIGHUP, "", 128 + SIGHUP},
+                    {"Ctrl-\\", 0, "C-\\", 128 + SIGQUIT}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.how);
+    screen.reset();
+    std::filesystem::remove_all(driveC());
+    std::filesystem::remove(folder.path() / "status");
+    start(80, 24, {"customize", "--interactive"}, noting(folder.path()));
+    waitForTheDialog();
+    typeWatchingThePreview("k", "k\n\n/*");
+    if (row.signal != 0) {
+      ::kill(std::stoi(readBytes(folder.path() / "pid")), row.signal);
+    } else {
+      screen->keys({row.key});
+    }
+    const auto exit = screen->waitForExit();
+    EXPECT_EQ(exit.status, row.status) << exit.err;
+    EXPECT_EQ(readBytes(folder.path() / "after"), readBytes(folder.path() / "before"))
+        << "the terminal's modes as they were";
+    if (row.signal == 0 && row.status == 128 + SIGQUIT) continue;  // Ctrl-\ ends at once: nothing is saved
+    EXPECT_EQ(exit.out, "k\r\n\r\n/*\r\n*/\r\nbool func(int nF, int nS);\r\n");
+    EXPECT_THAT(readBytes(tagFile()), HasSubstr("Name=\"General\" Val=\"k\""));
+    EXPECT_THAT(exit.err, HasSubstr("Method: save()     Message: Start\n"));
+  }
+}
+
+TEST_F(AtTheTerminal, CtrlLDrawsEveryCellAgain) {
+  start(80, 24, {"customize", "--interactive"});
+  waitForTheDialog();
+  std::ofstream(screen->tty()) << "\x1b[5;40HSTRAY WRITE" << std::flush;
+  waitFor("the stray write", [](const Shown& s) { return s.contains("STRAY WRITE"); });
+  screen->keys({"C-l"});
+  const auto seen = waitFor("the screen drawn again", [](const Shown& s) { return !s.contains("STRAY"); });
+  EXPECT_EQ(preview(seen), "/*\n*/\nbool func(int nF, int nS);");
+  EXPECT_EQ(list(seen), "Tag\nGeneral\nDocStart\nParam\nRetVal\nSeeAlso\nDocEnd");
+  screen->keys({"Escape"});
+  EXPECT_EQ(screen->waitForExit().status, 0);
+}
+
+// The keys of the table, each row after the one before it, starting with General's value
+// "one two three" and the cursor at its end.
+TEST_F(AtTheTerminal, TheValueBoxSelectsAndEditsAsItsKeysSay) {
+  ASSERT_EQ(studio({"customize", "--set", "General=one two three"}).status, 0);
+  start(80, 24, {"customize", "--interactive"});
+  waitForTheDialog();
+  struct Row {
+    std::string what;
+    std::vector<std::string> keys;
+    std::string typed;
+    std::string value;
+  } const rows[] = {
+      {"typing at the end", {}, "!", "one two three!"},
+      {"Ctrl-W, the word before the cursor", {"C-w"}, "", "one two "},
+      {"Ctrl-W again, the blank and the word", {"C-w"}, "", "one "},
+      {"Ctrl-A, to the start", {"C-a"}, "[", "[one "},
+      {"Ctrl-E, to the end", {"C-e"}, "]", "[one ]"},
+      {"Ctrl-K, to the end", {"Home", "Right", "Right", "C-k"}, "", "[o"},
+      {"Ctrl-U, to the start", {"Left", "C-u"}, "", "o"},
+      {"Tab away and Shift+Tab back: all selected, typing replaces it", {"Tab", "BTab"}, "Z", "Z"},
+      {"Shift+Tab away and Tab back: the same", {"BTab", "Tab"}, "Y", "Y"},
+      {"typing behind it", {}, "abc", "Yabc"},
+      {"Shift+Left twice selects two", {"S-Left", "S-Left"}, "Q", "YaQ"},
+      {"Shift+Home selects to the start, Backspace deletes it", {"Left", "S-Home", "BSpace"}, "", "Q"},
+      {"Shift+End selects to the end, Delete deletes it", {"Home", "S-End", "DC"}, "", ""},
+      {"Shift+Right selects one", {}, "xyz", "xyz"},
+      {"a selection dropped by Left types where the cursor went", {"Home", "S-Right", "Left"}, "_", "_xyz"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    screen->keys(row.keys);
+    for (const auto& character : row.typed) screen->type(std::string(1, character));
+    const auto seen =
+        waitFor("the value \"" + row.value + "\"", [&](const Shown& s) { return value(s) == trimmed(row.value); });
+    EXPECT_EQ(preview(seen).substr(0, preview(seen).find('\n')), row.value.empty() ? "/*" : trimmed(row.value))
+        << "the preview follows";
+  }
+  screen->keys({"Escape"});
+  const auto exit = screen->waitForExit();
+  EXPECT_EQ(exit.status, 0) << exit.err;
+  EXPECT_THAT(readBytes(tagFile()), HasSubstr("Name=\"General\" Val=\"_xyz\""));
+}
+
+TEST_F(AtTheTerminal, TheListWalksByItsKeysAndTheValueBoxByUpAndDown) {
+  auto args = kNamedValues;
+  args.insert(args.begin(), "customize");
+  ASSERT_EQ(studio(args).status, 0);
+  start(80, 24, {"customize", "--interactive"});
+  waitForTheDialog();
+  struct Row {
+    std::string what;
+    std::vector<std::string> keys;
+    std::string value;  // of the tag then selected
+  } const rows[] = {
+      {"End in the list: the last tag", {"BTab", "End"}, " */"},
+      {"Home in the list: the first", {"BTab", "Home"}, "gen"},
+      {"PageDown in the list: a page on, the last here", {"BTab", "NPage"}, " */"},
+      {"PageUp in the list: the first", {"BTab", "PPage"}, "gen"},
+      {"a letter in the list: the next tag it begins", {"BTab", "p"}, "@param"},
+      {"another: the next tag below that it begins", {"BTab", "d"}, " */"},
+      {"the same letter: past the end, round to the start", {"BTab", "d"}, "/**"},
+      {"a letter no tag begins: nothing", {"BTab", "z", "Tab"}, "/**"},
+      {"a capital: letter case aside", {"BTab", "D"}, " */"},
+      {"Up in the value box: the tag above", {"Up"}, "@see"},
+      {"again", {"Up"}, "@return"},
+      {"Down in the value box: the tag below", {"Down"}, "@see"},
+      {"Down at the last tag stays there", {"Down", "Down"}, " */"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    screen->keys(row.keys);
+    const auto seen = waitFor("the value \"" + row.value + "\"", [&](const Shown& s) {
+      return value(s) == trimmed(row.value) && !doubled(s, u"lvTags") && s.cursorRow == valueRow();
+    });
+    EXPECT_EQ(seen.cursorColumn, 1 + static_cast<int>(row.value.size())) << "the cursor at the value's end";
+  }
+  screen->type("!");  // typed at the end, as after a click
+  waitFor("the typed key", [&](const Shown& s) { return value(s) == " */!"; });
+  screen->keys({"Escape"});
+  const auto exit = screen->waitForExit();
+  EXPECT_EQ(exit.status, 0) << exit.err;
+  EXPECT_THAT(readBytes(tagFile()), HasSubstr("Name=\"DocEnd\" Val=\" */!\""));
+}
+
 TEST_F(AtTheTerminal, ClicksEscAndTypingIntoThePreviewKeepTheEditsAndNothingElse) {
   start(80, 24, {"customize", "--interactive"});
   waitForTheDialog();
@@ -237,13 +439,6 @@ std::string aLongLineOfRealCode() {
   return longest;
 }
 
-std::string trimmed(std::string text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
-
-std::string repeated(const std::string& text, int times) {
-  std::string all;
-  for (int at = 0; at < times; ++at) all += text;
-  return all;
-}
 
 // The Output window's lines hold the document's text; at the terminal none of it may set
 // the title, clear the screen or return the cursor: it shows as escapes, every line in place.
@@ -263,24 +458,39 @@ TEST_F(AtTheTerminal, WhatAFileHoldsShowsAsEscapesAndDrivesNothing) {
       << "the trace file keeps its bytes";
 }
 
-TEST_F(AtTheTerminal, ALongValueScrollsInItsBoxAndTheLongPreviewStaysInItsFrame) {
+TEST_F(AtTheTerminal, ALongValueScrollsInItsBoxAndTheLongPreviewWrapsAndScrolls) {
   const auto line = aLongLineOfRealCode();
   ASSERT_GT(line.size(), 70u);
+  const auto general = line + " " + line + " " + line + " " + line;  // some 300 characters
   ASSERT_EQ(
-      studio({"customize", "--set", "Param=@param", "--set", "RetVal=@return", "--set", "General=" + line})
+      studio({"customize", "--set", "Param=@param", "--set", "RetVal=@return", "--set", "General=" + general})
           .status,
       0);
   start(80, 24, {"customize", "--interactive"});
   const auto& val = layout.control(u"txtVal");
   const auto field = static_cast<std::size_t>(val.width - 2);
   auto seen = waitForTheDialog();
-  EXPECT_EQ(value(seen), trimmed(line.substr(line.size() - (field - 1))))
+  EXPECT_EQ(value(seen), trimmed(general.substr(general.size() - (field - 1))))
       << "its end, and a cell for the cursor";
   EXPECT_EQ(seen.cursorColumn, val.left + static_cast<int>(field));
 
+  // Wrapped at the frame, at blanks: the rows, joined again, are the whole General.
   const auto& box = layout.control(u"rtbPrev");
-  const auto width = static_cast<std::size_t>(box.width - 2);
-  EXPECT_EQ(preview(seen).substr(0, preview(seen).find('\n')), trimmed(line.substr(0, width)));
+  const auto width = box.width - 2;
+  const auto previewRows = [&](const Shown& s) {
+    std::vector<std::string> rows;
+    std::istringstream lines(preview(s) + "\n");
+    for (std::string row; std::getline(lines, row);) rows.push_back(row);
+    return rows;
+  };
+  std::string joined;
+  for (const auto& row : previewRows(seen)) {
+    if (row.empty()) break;
+    EXPECT_LE(static_cast<int>(fromUtf8(row).size()), width) << row;
+    joined += (joined.empty() ? "" : " ") + row;
+  }
+  EXPECT_EQ(joined, general);
+  EXPECT_THAT(preview(seen), HasSubstr("bool func(int nF, int nS);")) << "all of it fits at 80 x 24";
   for (int row = box.top + 1; row < box.bottom() - 1; ++row) {
     SCOPED_TRACE(row);
     EXPECT_EQ(cells(seen, {box.left, row, 1, 1}) + cells(seen, {box.right() - 1, row, 1, 1}), "││");
@@ -288,26 +498,45 @@ TEST_F(AtTheTerminal, ALongValueScrollsInItsBoxAndTheLongPreviewStaysInItsFrame)
 
   screen->keys({"Home"});
   seen = waitFor("the value's start", [&](const Shown& s) { return s.cursorColumn == val.left + 1; });
-  EXPECT_EQ(value(seen), trimmed(line.substr(0, field)));
-  typeWatchingThePreview("x", "x" + line.substr(0, width - 1));
+  EXPECT_EQ(value(seen), trimmed(general.substr(0, field)));
+  typeWatchingThePreview("x", "x" + line.substr(0, 10));
 
+  // The smallest terminal: the preview is taller than its box, and says so.
   screen->resize(standin::kSmallestTerminalColumns, standin::kSmallestTerminalRows);
   const auto small =
       *standin::layOutOnTerminal(standin::kSmallestTerminalColumns, standin::kSmallestTerminalRows);
   const auto& smallBox = small.control(u"rtbPrev");
-  seen = waitFor("the smallest dialog", [&](const Shown& s) {
-    return cells(s, inside(smallBox))
-               .rfind("x" + line.substr(0, static_cast<std::size_t>(smallBox.width - 3)), 0) == 0;
-  });
-  EXPECT_EQ(cells(seen, {smallBox.left, smallBox.bottom() - 1, smallBox.width, 1}),
-            "└" + repeated("─", smallBox.width - 2) + "┘")
-      << "eleven lines of preview in a frame for nine, its last lines cut off";
-  EXPECT_THAT(cells(seen, inside(smallBox)), Not(HasSubstr("bool func"))) << seen.text();
+  const auto smallPreview = [&](const Shown& s) { return cells(s, inside(smallBox)); };
+  const auto topEdge = [&](const Shown& s) { return cells(s, {smallBox.left, smallBox.top, smallBox.width, 1}); };
+  const auto bottomEdge = [&](const Shown& s) {
+    return cells(s, {smallBox.left, smallBox.bottom() - 1, smallBox.width, 1});
+  };
+  seen = waitFor("the smallest dialog", [&](const Shown& s) { return smallPreview(s).rfind("x" + line.substr(0, 10), 0) == 0; });
+  EXPECT_THAT(bottomEdge(seen), HasSubstr("▼")) << "more below";
+  EXPECT_THAT(topEdge(seen), Not(HasSubstr("▲")));
+  EXPECT_THAT(smallPreview(seen), Not(HasSubstr("bool func")));
+  EXPECT_FALSE(seen.contains("Tab: ")) << "no row for the key help";
+
+  screen->click(smallBox.left + 3, smallBox.top + 2);
+  waitFor("the preview's focus", [&](const Shown& s) { return cells(s, {smallBox.left, smallBox.top, 1, 1}) == "╔"; });
+  screen->keys({"End"});
+  seen = waitFor("the preview's end", [&](const Shown& s) { return contains(smallPreview(s), "bool func(int nF, int nS);"); });
+  EXPECT_THAT(smallPreview(seen), HasSubstr("@return bool\n\n*/\nbool func(int nF, int nS);"))
+      << "the lines that were cut off at the bottom";
+  EXPECT_THAT(topEdge(seen), HasSubstr("▲")) << "more above";
+  EXPECT_THAT(bottomEdge(seen), Not(HasSubstr("▼")));
+  screen->keys({"Home"});
+  seen = waitFor("the preview's top", [&](const Shown& s) { return smallPreview(s).rfind("x" + line.substr(0, 10), 0) == 0; });
+  screen->wheel(smallBox.left + 3, smallBox.top + 2, 1);
+  seen = waitFor("a turn of the wheel", [&](const Shown& s) { return contains(topEdge(s), "▲"); });
+  EXPECT_NE(smallPreview(seen).rfind("x" + line.substr(0, 10), 0), 0u) << "three rows on: the first is gone";
+  screen->wheel(smallBox.left + 3, smallBox.top + 2, -1);
+  waitFor("the wheel back", [&](const Shown& s) { return smallPreview(s).rfind("x" + line.substr(0, 10), 0) == 0; });
 
   screen->keys({"Escape"});
   const auto exit = screen->waitForExit();
   EXPECT_EQ(exit.status, 0) << exit.err;
-  EXPECT_EQ(exit.out.substr(0, line.size() + 3), "x" + line + "\r\n");
+  EXPECT_EQ(exit.out.substr(0, general.size() + 3), "x" + general + "\r\n");
 }
 
 TEST_F(AtTheTerminal, ATerminalTooSmallForTheLayoutSaysSoUntilItIsLarger) {

@@ -128,7 +128,7 @@ TmuxScreen::TmuxScreen(const std::filesystem::path& folder, int columns, int row
       "--",
       "sh",
       "-c",
-      "\"$@\" >\"$0/out\"" + errorsTo + "; echo $? >\"$0/status.part\"; mv \"$0/status.part\" \"$0/status\"",
+      "trap : INT QUIT; \"$@\" >\"$0/out\"" + errorsTo + "; echo $? >\"$0/status.part\"; mv \"$0/status.part\" \"$0/status\"",
       folder_.string()};
   args.insert(args.end(), command.begin(), command.end());
   tmux(args);
@@ -188,6 +188,20 @@ void TmuxScreen::click(int column, int row) const {
     return std::string{'\x1b', '[', 'M', button, static_cast<char>(33 + column), static_cast<char>(33 + row)};
   };
   tmux({"send-keys", "-t", kSession, "-l", report(' ') + report('#')});
+}
+
+// As a terminal reports the wheel: buttons 4 (up) and 5 (down), pressed only.
+void TmuxScreen::wheel(int column, int row, int notches) const {
+  const char button = notches < 0 ? '`' : 'a';
+  const std::string report{'\x1b', '[', 'M', button, static_cast<char>(33 + column), static_cast<char>(33 + row)};
+  std::string all;
+  for (int left = notches < 0 ? -notches : notches; left > 0; --left) all += report;
+  tmux({"send-keys", "-t", kSession, "-l", all});
+}
+
+std::string TmuxScreen::tty() const {
+  const auto device = tmux({"display-message", "-p", "-t", kSession, "#{pane_tty}"});
+  return device.substr(0, device.find('\n'));
 }
 
 void TmuxScreen::resize(int columns, int rows) const {

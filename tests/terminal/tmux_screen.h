@@ -7,6 +7,7 @@
 //   screen.keys({"BTab", "Down"});     // tmux's key names
 //   screen.type("é");                  // one character, as typed
 //   screen.click(3, 5);                // the left button at column 3, row 5 (from 0)
+//   screen.wheel(3, 5, 1);             // the mouse wheel turned one notch down there
 //   screen.resize(40, 10);
 //   const TmuxExit exit = screen.waitForExit();   // exit.status, exit.out, exit.err
 // The window stays after the command has ended, with what it left on the screen; with
@@ -58,6 +59,8 @@ class TmuxScreen {
   void keys(const std::vector<std::string>& names) const;
   void type(const std::string& character) const;
   void click(int column, int row) const;
+  void wheel(int column, int row, int notches) const;  // down when positive, up when negative
+  std::string tty() const;                              // the terminal device the command runs on
   void resize(int columns, int rows) const;
   bool running() const;
   TmuxExit waitForExit(std::chrono::seconds timeout = std::chrono::seconds(20)) const;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """A person at studio.exe's Customize Doc Tags window under Wine, judged by what the X
-screen shows. `studio.exe customize --interactive` (and a session script that ends its
+screen shows (and, for one table of keys, the same person at studio's terminal dialog in
+tmux, the two tag files compared). `studio.exe customize --interactive` (and a session script that ends its
 dialog lines with `dialog wait`) leaves the real window to the person; this test is that
 person: it finds the window with xdotool, clicks and types with real X input events, and
 between the steps takes screenshots of the whole screen (ImageMagick's import), crops the
@@ -9,7 +10,7 @@ screenshot stays in ARTEFACTS, named after its step. Then the tag file must hold
 typed, and standard output the preview.
 
     dialog_by_hand.py ARTEFACTS          (run on a display: dialog_on_display.sh)
-Environment: STUDIO_EXE, DLL (Scrivlet.dll, registered here), WINEPREFIX.
+Environment: STUDIO_EXE, STUDIO, DLL (Scrivlet.dll, registered here), WINEPREFIX.
 """
 
 import os
@@ -24,6 +25,7 @@ import xml.etree.ElementTree as ElementTree
 
 ARTEFACTS = sys.argv.pop(1)
 STUDIO_EXE = os.environ["STUDIO_EXE"]
+STUDIO = os.environ["STUDIO"]
 DLL = os.environ["DLL"]
 PREFIX = os.environ["WINEPREFIX"]
 os.environ.update(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
@@ -53,6 +55,33 @@ FRAMES = 8  # screenshots 0.15 s apart: more than a blink of the caret
 # Values that OCR reads without doubt, each tag's own.
 TAGS = [("General", "Describe it here"), ("DocStart", "Begin doc"), ("Param", "Param"),
         ("RetVal", "Returns"), ("SeeAlso", "See also"), ("DocEnd", "End doc")]
+
+
+# The person's tasks, the same keys in both hosts: (xdotool's names, tmux's names, then typed).
+# The dialog opens on General, its value box with the focus and the caret at its end.
+LONG_GENERAL = ("Documents what the method does and why " * 8)[:300]
+PERSONS_TASKS = [
+    (["shift+Home"], ["S-Home"], LONG_GENERAL),
+    (["Down", "shift+Home"], ["Down", "S-Home"], "/**"),
+    (["Down", "shift+Tab", "Tab"], ["Down", "BTab", "Tab"], "@param"),  # Tab in: all selected
+    (["Down", "shift+Left", "shift+Home"], ["Down", "S-Left", "S-Home"], "@return"),
+    (["Down", "Down", "End", "shift+Home"], ["Down", "Down", "End", "S-Home"], " */"),
+    (["Tab", "Tab", "Return"], ["Tab", "Tab", "Enter"], ""),  # to OK, and press it
+]
+TASK_VALUES = [LONG_GENERAL, "/**", "@param", "@return", "See also", " */"]
+
+
+def tag_values(path):
+    return [(tag.get("Name"), tag.get("Val")) for tag in ElementTree.parse(path).getroot()]
+
+
+def write_tag_file(path, tags):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as file:
+        file.write('<?xml version="1.0" encoding="UTF-8"?>\n<Tags>\n')
+        for name, value in tags:
+            file.write(f'  <Tag Name="{name}" Val="{value}"/>\n')
+        file.write("</Tags>\n")
 
 
 def run(*command, timeout=30):
@@ -193,8 +222,57 @@ def keys(*names):
     run("xdotool", "key", "--delay", "60", *names)
 
 
-def type_text(text):
-    run("xdotool", "type", "--delay", "60", text)
+def type_text(text, delay=60):
+    run("xdotool", "type", "--delay", str(delay), text)
+
+
+class Tmux:
+    """studio's terminal dialog in a tmux of its own, 80 x 24, in a UTF-8 locale."""
+
+    def __init__(self, folder, *command):
+        self.folder = folder
+        self.socket = os.path.join(folder, "tmux")
+        environment = {name: value for name, value in os.environ.items()
+                       if name not in ("TMUX", "SCRIVLET_DRIVE_C", "LANG") and not name.startswith("LC_")}
+        self.environment = dict(environment, LANG="C.UTF-8")
+        self.tmux("new-session", "-d", "-s", "person", "-x", "80", "-y", "24", "--", "sh", "-c",
+                  '"$@" >"$0/out" 2>"$0/err"; echo $? >"$0/status.part"; mv "$0/status.part" "$0/status"',
+                  folder, *command)
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-u", "-f", "/dev/null", "-S", self.socket, *args], env=self.environment,
+                              capture_output=True, text=True, timeout=30, check=True).stdout
+
+    def screen(self):
+        return self.tmux("capture-pane", "-p", "-t", "person")
+
+    def wait_for(self, text, timeout=30):
+        deadline = time.monotonic() + timeout
+        while text not in self.screen():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the terminal never showed {text!r}:\n{self.screen()}")
+            time.sleep(0.05)
+
+    def keys(self, *names):
+        for name in names:
+            self.tmux("send-keys", "-t", "person", name)
+
+    def type(self, text):
+        if text:
+            self.tmux("send-keys", "-t", "person", "-l", text)
+
+    def status(self, timeout=60):
+        path = os.path.join(self.folder, "status")
+        deadline = time.monotonic() + timeout
+        while not os.path.exists(path):
+            if time.monotonic() > deadline:
+                raise AssertionError(f"studio did not end:\n{self.screen()}")
+            time.sleep(0.05)
+        with open(path) as status:
+            return int(status.read())
+
+    def close(self):
+        subprocess.run(["tmux", "-f", "/dev/null", "-S", self.socket, "kill-server"], capture_output=True)
 
 
 class PersonAtTheWindow(unittest.TestCase):
@@ -265,8 +343,9 @@ class PersonAtTheWindow(unittest.TestCase):
         where = f"(screenshot {shot})"
         self.assertEqual(self.screen.read(plainest["txtVal"], boxes["txtVal"], True), value,
                          f"the value box at {step} {where}")
-        self.assertEqual(lines_seen(self.screen.read(plainest["rtbPrev"], boxes["rtbPrev"], False)),
-                         lines_seen(preview), f"the preview at {step} {where}")
+        if preview is not None:  # None: taller than its box, read by the caller
+            self.assertEqual(lines_seen(self.screen.read(plainest["rtbPrev"], boxes["rtbPrev"], False)),
+                             lines_seen(preview), f"the preview at {step} {where}")
         crops = [self.screen.crop(frame, boxes[focus], f"focus-{number}")
                  for number, frame in enumerate(frames)]
         changes = [self.screen.changes(crops[0], crop) for crop in crops[1:]]
@@ -316,6 +395,73 @@ class PersonAtTheWindow(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertEqual(out, preview_of(values) + CRLF)
         self.assertTagFileHolds(values)
+
+    def test_the_selection_is_plain_and_the_value_box_keys_are_the_terminals(self):
+        # A General long enough that the preview is taller than its box.
+        values = [value for _, value in TAGS]
+        values[0] = " ".join(["Describe it here"] * 8)
+        write_tag_file(TAG_FILE, zip([name for name, _ in TAGS], values))
+        window = self.start("customize", "--interactive")
+        time.sleep(1)
+        shot = self.screen.shot("keys-1-opened")
+        _, param_y = self.list_word(shot, window, "Param")
+        click(self.list_word(shot, window, "Param"))
+        time.sleep(0.5)
+        clicked = self.screen.shot("keys-2-clicked-param")
+        left, top, width, _ = window.rect("lvTags")
+        red, green, blue = self.screen.colour(clicked, (left + 2, param_y - 4, width - 40, 8))
+        self.assertGreater(blue - red, 0.25,
+                           f"the selected tag is not in the highlight colours: {(red, green, blue)} ({clicked})")
+        self.assertLess(red + green + blue, 2.4, f"the selected tag is nearly white ({clicked})")
+
+        type_text("s")  # behind the value: the caret stood at its end
+        values[2] = "Params"
+        self.look(window, "keys-3-typed-after-a-click", "Params", None)
+        left, top, width, _ = window.rect("rtbPrev")
+        seen = self.screen.shot("keys-3-preview-top")
+        self.assertTrue(self.screen.read(seen, (left, top, width, 18), True).startswith("Describe it here"),
+                        f"the preview's first line is not in view after typing ({seen})")
+
+        keys("shift+Tab", "Tab")
+        type_text("Y")
+        values[2] = "Y"
+        self.look(window, "keys-4-tab-in-and-type", "Y", None)
+        keys("Down")
+        shot = self.look(window, "keys-5-down-from-the-value-box", "Returns", None)
+        self.assertTrue(self.screen.read(shot, (left, top, width, 18), True).startswith("Describe it here"),
+                        f"the preview's first line is not in view after a tag was shown ({shot})")
+
+        click(window.close_box())
+        status, out = self.finish()
+        self.assertEqual((status, out), (0, preview_of(values) + CRLF))
+        self.assertTagFileHolds(values)
+
+    def test_the_persons_tasks_take_the_same_keys_at_the_window_and_at_the_terminal(self):
+        window = self.start("customize", "--interactive")
+        time.sleep(1)
+        for window_keys, _, typed in PERSONS_TASKS:
+            keys(*window_keys)
+            type_text(typed, delay=15)
+        status, _ = self.finish()
+        self.assertEqual(status, 0)
+        at_the_window = tag_values(TAG_FILE)
+        self.screen.shot("tasks-done-at-the-window")
+
+        drive_c = os.path.join(self.work, "drive_c")
+        terminal_tags = os.path.join(drive_c, IDE_FOLDER, "Bin", "ScrivletINI.xml")
+        write_tag_file(terminal_tags, TAGS)
+        terminal = Tmux(self.work, STUDIO, "--drive-c", drive_c, "--ide-path", IDE_PATH,
+                        "customize", "--interactive")
+        try:
+            terminal.wait_for("bool func(int nF, int nS);")
+            for _, terminal_keys, typed in PERSONS_TASKS:
+                terminal.keys(*terminal_keys)
+                terminal.type(typed)
+            self.assertEqual(terminal.status(), 0)
+        finally:
+            terminal.close()
+        self.assertEqual(at_the_window, [(name, value) for (name, _), value in zip(TAGS, TASK_VALUES)])
+        self.assertEqual(tag_values(terminal_tags), at_the_window)
 
     def test_script_waits_for_the_close_box(self):
         with open(os.path.join(self.work, "session.txt"), "w") as script:

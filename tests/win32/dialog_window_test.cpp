@@ -420,6 +420,76 @@ TEST_F(DialogWindowTest, TypingRaisesChangeForEveryCharacter) {
   });
 }
 
+TEST_F(DialogWindowTest, AWrittenValueLeavesTheCaretAtItsEndAndTabIntoTheBoxSelectsAllOfIt) {
+  addSixTags();
+  whileShown({
+      until([this] { return !events.raised.empty(); }),
+      act([this] {
+        view->setValText(u"@param");
+        view->focusVal();
+        events.raised.clear();
+        typeCharacters(shown.val, u"X");
+      }),
+      expectRaised({"txtVal_Change @paramX"}),
+      act([this] {
+        SetFocus(shown.list);
+        pressKey(VK_TAB);
+      }),
+      until([this] { return GetFocus() == shown.val; }),
+      act([this] { typeCharacters(shown.val, u"Y"); }),
+      expectRaised({"txtVal_Change Y"}),
+  });
+}
+
+TEST_F(DialogWindowTest, UpAndDownInTheValueBoxSelectTheTagAboveAndBelow) {
+  addSixTags();
+  whileShown({
+      until([this] { return !events.raised.empty(); }),
+      act([this] {
+        view->selectTagItem(2);
+        view->focusVal();
+        events.raised.clear();
+        pressKey(VK_DOWN);
+      }),
+      expectRaised({"ItemClick Param"}),
+      act([] { pressKey(VK_UP); }),
+      expectRaised({"ItemClick DocStart"}),
+      act([] { pressKey(VK_UP); }),
+      expectRaised({"ItemClick General"}),
+      act([] { pressKey(VK_UP); }),  // at the first tag: nothing
+      act([] { pressKey(VK_END); }),
+      until([this] { return !(GetAsyncKeyState(VK_END) & 0x8000); }),
+      act([this] { typeCharacters(shown.val, u"z"); }),
+      expectRaised({"txtVal_Change z"}),
+      act([this] {
+        EXPECT_EQ(selectedItem(shown.list), std::optional<int>(0));
+        EXPECT_EQ(GetFocus(), shown.val) << "the focus stays in the value box";
+      }),
+  });
+}
+
+TEST_F(DialogWindowTest, ThePreviewShowsItsTopAfterEveryWriteUnlessThePersonScrolledIt) {
+  String tall;
+  for (int line = 0; line < 60; ++line) tall += u"line " + decimal(line) + u"\r\n";
+  const auto firstVisible = [this] { return SendMessageW(shown.preview, EM_GETFIRSTVISIBLELINE, 0, 0); };
+  whileShown({
+      until([this] { return !events.raised.empty(); }),
+      act([&] {
+        view->setPreviewText(tall + u"end");
+        EXPECT_EQ(firstVisible(), 0) << "its top, not its end";
+        DWORD start = 1;
+        DWORD end = 1;
+        SendMessageW(shown.preview, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, 0u);
+        SendMessageW(shown.preview, EM_LINESCROLL, 0, 7);  // as the person's wheel scrolls it
+        ASSERT_EQ(firstVisible(), 7);
+        view->setPreviewText(tall + u"end again");
+        EXPECT_EQ(firstVisible(), 7) << "where the person scrolled it";
+      }),
+  });
+}
+
 TEST_F(DialogWindowTest, TextTypedIntoThePreviewCanBeReplacedInsideItsChange) {
   // As the dialog does: every change of the preview that it did not write rebuilds it.
   bool rebuilding = false;
@@ -437,8 +507,8 @@ TEST_F(DialogWindowTest, TextTypedIntoThePreviewCanBeReplacedInsideItsChange) {
         typeCharacters(shown.preview, u"x");
       }),
       expectRaised({"rtbPrev_Change x", "rtbPrev_Change /*\r\n*/\r\nbool func(int nF, int nS);"}),
-      act([] { pressKey(VK_RETURN); }),  // behind the rebuilt text, where the caret stays
-      expectRaised({"rtbPrev_Change /*\r\n*/\r\nbool func(int nF, int nS);\r\n",
+      act([] { pressKey(VK_RETURN); }),  // before the rebuilt text, where the caret goes
+      expectRaised({"rtbPrev_Change \r\n/*\r\n*/\r\nbool func(int nF, int nS);",
                     "rtbPrev_Change /*\r\n*/\r\nbool func(int nF, int nS);"}),
       act([this] { EXPECT_EQ(view->previewText(), u"/*\r\n*/\r\nbool func(int nF, int nS);"); }),
   });

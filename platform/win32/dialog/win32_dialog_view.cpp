@@ -133,13 +133,17 @@ class Win32DialogView final : public DlgCustomTagsView {
  private:
   static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK listProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK valProcedure(HWND val, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
   void createWindow();
   void createControls();
   HWND& controlNamed(StringView name, int& id);
   void prepareList();
+  void prepareVal();
   void preparePreview();
+  void selectByKeyboard(int step);
+  LRESULT drawListItem(NMLVCUSTOMDRAW& draw);
 
   void activated(WPARAM state);
   void command(int id, int code);
@@ -172,6 +176,7 @@ class Win32DialogView final : public DlgCustomTagsView {
   HWND val_ = nullptr;
   HWND preview_ = nullptr;
   WNDPROC listDefault_ = nullptr;
+  WNDPROC valDefault_ = nullptr;
   std::vector<String> keys_;  // by the items' lParam
   std::optional<DisabledWindows> others_;
   HWND lastFocus_ = nullptr;
@@ -251,6 +256,7 @@ void Win32DialogView::createControls() {
     if (control.kind != DlgControlKind::RichTextBox) SendMessageW(created, WM_SETFONT, font, FALSE);
   }
   prepareList();
+  prepareVal();
   preparePreview();
 }
 
@@ -267,6 +273,12 @@ void Win32DialogView::prepareList() {
   SetWindowLongPtrW(list_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   listDefault_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
       list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32DialogView::listProcedure)));
+}
+
+void Win32DialogView::prepareVal() {
+  SetWindowLongPtrW(val_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  valDefault_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(val_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32DialogView::valProcedure)));
 }
 
 // Plain text, so that a value beginning "{\rtf" is shown as it is; the font is the
@@ -347,10 +359,14 @@ String Win32DialogView::valText() {
   return toString(text.data(), static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
+// The caret at the text's end, as the terminal's box has it (EM_SETSEL(-1, -1) does not move
+// it under Wine).
 void Win32DialogView::setValText(const String& text) {
   {
     const Writing writing(writingVal_);
     SetWindowTextW(val_, toWide(text).c_str());
+    const auto end = static_cast<WPARAM>(GetWindowTextLengthW(val_));
+    SendMessageW(val_, EM_SETSEL, end, static_cast<LPARAM>(end));
   }
   events_.txtVal_Change();
 }
@@ -366,12 +382,21 @@ String Win32DialogView::previewText() {
   return toString(text.data(), static_cast<std::size_t>(copied > 0 ? copied : 0));
 }
 
-// The whole text replaced as a selection is: EM_REPLACESEL never reads its text as RTF.
+// The whole text replaced as a selection is: EM_REPLACESEL never reads its text as RTF. The
+// replacement leaves the caret, and the view, at the text's end: both go back to its start,
+// or to the line the person had scrolled to.
 void Win32DialogView::setPreviewText(const String& text) {
   {
     const Writing writing(writingPreview_);
+    const auto scrolledTo = SendMessageW(preview_, EM_GETFIRSTVISIBLELINE, 0, 0);
+    SendMessageW(preview_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(preview_, EM_SETSEL, 0, -1);
     SendMessageW(preview_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(toWide(text).c_str()));
+    SendMessageW(preview_, EM_SETSEL, 0, 0);
+    SendMessageW(preview_, WM_VSCROLL, SB_TOP, 0);
+    if (scrolledTo > 0) SendMessageW(preview_, EM_LINESCROLL, 0, scrolledTo);
+    SendMessageW(preview_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(preview_, nullptr, TRUE);
   }
   events_.rtbPrev_Change();
 }
@@ -426,6 +451,43 @@ LRESULT CALLBACK Win32DialogView::listProcedure(HWND list, UINT message, WPARAM 
   return result;
 }
 
+// Up and Down in the value box select the tag above or below, as the list's own keys do,
+// so that a person walks and edits the tags without leaving the box.
+LRESULT CALLBACK Win32DialogView::valProcedure(HWND val, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* view = reinterpret_cast<Win32DialogView*>(GetWindowLongPtrW(val, GWLP_USERDATA));
+  if (message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN)) {
+    view->selectByKeyboard(wParam == VK_UP ? -1 : 1);
+    return 0;
+  }
+  return CallWindowProcW(view->valDefault_, val, message, wParam, lParam);
+}
+
+void Win32DialogView::selectByKeyboard(int step) {
+  const int count = tagItemCount();
+  if (count == 0) return;
+  const int selected = static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+  const int target = selected < 0 ? (step > 0 ? 0 : count - 1) : selected + step;
+  if (target < 0 || target >= count || target == selected) return;
+  LVITEMW state{};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  state.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(target), reinterpret_cast<LPARAM>(&state));
+  SendMessageW(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(target), FALSE);
+}
+
+// The selected item in the system's highlight colours whatever control has the focus: the
+// list view's own look for a list without it is nearly white.
+LRESULT Win32DialogView::drawListItem(NMLVCUSTOMDRAW& draw) {
+  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+  if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
+  const auto item = static_cast<WPARAM>(draw.nmcd.dwItemSpec);
+  if (!(SendMessageW(list_, LVM_GETITEMSTATE, item, LVIS_SELECTED) & LVIS_SELECTED)) return CDRF_DODEFAULT;
+  draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED | CDIS_FOCUS);
+  draw.clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  draw.clrTextBk = GetSysColor(COLOR_HIGHLIGHT);
+  return CDRF_DODEFAULT;
+}
+
 LRESULT Win32DialogView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ACTIVATE:
@@ -437,9 +499,14 @@ LRESULT Win32DialogView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       command(LOWORD(wParam), HIWORD(wParam));
       return 0;
-    case WM_NOTIFY:
-      notified(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_NOTIFY: {
+      auto& header = *reinterpret_cast<NMHDR*>(lParam);
+      if (header.hwndFrom == list_ && header.code == NM_CUSTOMDRAW) {
+        return drawListItem(reinterpret_cast<NMLVCUSTOMDRAW&>(header));
+      }
+      notified(header);
       return 0;
+    }
     case WM_NEXTDLGCTL:
       nextControl(wParam, lParam);
       return 0;
