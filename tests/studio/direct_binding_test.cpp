@@ -6,6 +6,11 @@
 #include <sstream>
 
 #include "addin/mglobal.h"
+#include "platform/standin/headless_dialog_view.h"
+#include "studio/host_error.h"
+#include "tags/loomtree.h"
+#include "tags/message_box.h"
+#include "tests/support/failure_kinds.h"
 #include "tests/support/traced_test.h"
 
 namespace scrivlet::studio {
@@ -62,6 +67,57 @@ TEST_F(DirectBindingTest, EachConnectionIsANewAddInAndTheFailedOneStaysUntilDisc
   binding.connect(standin, 0, 1);
   EXPECT_NE(standin->addInInfo(), first);
   binding.disconnect(0);
+}
+
+// The add-in tells the user that it cannot read its tag file at its connection; the message
+// box, its own port, throws.
+TEST_F(DirectBindingTest, WhatTheAddInThrowsReachesTheIdeAsTheComBarrierMakesIt) {
+  setLoomtreeFactory({});
+  for (const auto& kind : scrivlet::testing::failureKinds()) {
+    SCOPED_TRACE(kind.name);
+    setMessageBoxHandler([&](const String&, const String&, MessageBoxIcon) { std::rethrow_exception(kind.failure); });
+    try {
+      binding.connect(standin, -1, 1);
+      ADD_FAILURE() << "connected";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.number(), kind.number);
+      EXPECT_EQ(error.source(), kind.source);
+      EXPECT_EQ(error.description(), kind.description);
+    }
+    setMessageBoxHandler({});
+    binding.disconnect(0);
+    standin->removeAddIn();
+  }
+}
+
+// What the host raises inside the call, from its dialog's user or the person's terminal, is
+// the host's failure and leaves the call as it is, as studio.exe rethrows its window user's.
+TEST_F(DirectBindingTest, TheHostsOwnFailuresLeaveTheAddInAsTheyAre) {
+  setLoomtreeFactory({});
+  const std::vector<std::pair<const char*, std::exception_ptr>> failures = {
+      {"HostError", std::make_exception_ptr(HostError("no dialog is open"))},
+      {"DialogActionError", std::make_exception_ptr(standin::DialogActionError("the tag list has no item \"X\""))},
+      {"HostFailure", std::make_exception_ptr(standin::HostFailure("the terminal of standard input has gone"))},
+  };
+  for (const auto& [name, failure] : failures) {
+    SCOPED_TRACE(name);
+    setMessageBoxHandler([&](const String&, const String&, MessageBoxIcon) { std::rethrow_exception(failure); });
+    try {
+      binding.connect(standin, -1, 1);
+      ADD_FAILURE() << "connected";
+    } catch (const Error& error) {
+      ADD_FAILURE() << "became error " << error.number();
+    } catch (const standin::HostFailure& raised) {
+      try {
+        std::rethrow_exception(failure);
+      } catch (const standin::HostFailure& thrown) {
+        EXPECT_EQ(&raised, &thrown);  // the very exception, not a copy of another type
+      }
+    }
+    setMessageBoxHandler({});
+    binding.disconnect(0);
+    standin->removeAddIn();
+  }
 }
 
 }  // namespace
