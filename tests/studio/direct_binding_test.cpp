@@ -73,21 +73,16 @@ TEST_F(DirectBindingTest, EachConnectionIsANewAddInAndTheFailedOneStaysUntilDisc
 // box, its own port, throws.
 TEST_F(DirectBindingTest, WhatTheAddInThrowsReachesTheIdeAsTheComBarrierMakesIt) {
   setLoomtreeFactory({});
-  for (const auto& kind : scrivlet::testing::failureKinds()) {
-    SCOPED_TRACE(kind.name);
-    setMessageBoxHandler([&](const String&, const String&, MessageBoxIcon) { std::rethrow_exception(kind.failure); });
-    try {
-      binding.connect(standin, -1, 1);
-      ADD_FAILURE() << "connected";
-    } catch (const Error& error) {
-      EXPECT_EQ(error.number(), kind.number);
-      EXPECT_EQ(error.source(), kind.source);
-      EXPECT_EQ(error.description(), kind.description);
-    }
-    setMessageBoxHandler({});
-    binding.disconnect(0);
-    standin->removeAddIn();
-  }
+  scrivlet::testing::expectEachKindFailsAsItsError(
+      [&](const scrivlet::testing::FailureKind& kind) {
+        setMessageBoxHandler([&](const String&, const String&, MessageBoxIcon) { std::rethrow_exception(kind.failure); });
+        binding.connect(standin, -1, 1);
+      },
+      [&] {
+        setMessageBoxHandler({});
+        binding.disconnect(0);
+        standin->removeAddIn();
+      });
 }
 
 // What the host raises inside the call, from its dialog's user or the person's terminal, is

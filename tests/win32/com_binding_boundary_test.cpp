@@ -65,20 +65,15 @@ TEST(ComBindingBoundary, WhatTheAddInThrowsReachesTheIdeAsTheDirectBindingMakesI
   const auto app = std::make_shared<standin::StandinApplication>(u"C:\\IDE", screen);
   studio::DialogWindowUser dialogs;
   studio::ComBinding binding(dialogs);
-  for (const auto& kind : scrivlet::testing::failureKinds()) {
-    SCOPED_TRACE(kind.name);
-    setMessageBoxHandler([&](const String&, const String&, MessageBoxIcon) { std::rethrow_exception(kind.failure); });
-    try {
-      binding.connect(app, -1, 1);
-      ADD_FAILURE() << "connected";
-    } catch (const Error& error) {
-      EXPECT_EQ(error.number(), kind.number);
-      EXPECT_EQ(error.source(), kind.source);
-      EXPECT_EQ(error.description(), kind.description);
-    }
-    setMessageBoxHandler({});
-    binding.disconnect(0);
-  }
+  scrivlet::testing::expectEachKindFailsAsItsError(
+      [&](const scrivlet::testing::FailureKind& kind) {
+        setMessageBoxHandler([&](const String&, const String&, MessageBoxIcon) { std::rethrow_exception(kind.failure); });
+        binding.connect(app, -1, 1);
+      },
+      [&] {
+        setMessageBoxHandler({});
+        binding.disconnect(0);
+      });
   setFileSystemObjectFactory({});
   setServerModule(nullptr);
 }
