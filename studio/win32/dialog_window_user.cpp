@@ -4,11 +4,11 @@
 #include <commctrl.h>
 #include <richedit.h>
 
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/standin/host_failure.h"
 #include "platform/win32/com/bstr.h"
 #include "platform/win32/window/unique_handle.h"
 #include "platform/win32/window/window_text.h"
@@ -45,7 +45,7 @@ struct Controls {
       }
     }
     if (!list || !value || !preview || !ok || !cancel) {
-      throw std::runtime_error("the Customize Doc Tags window lacks one of its five controls");
+      throw standin::HostFailure("the Customize Doc Tags window lacks one of its five controls");
     }
   }
 
@@ -106,7 +106,7 @@ void click(HWND control, POINT at) {
 
 void clickItem(HWND list, const String& text, const standin::DialogState& state) {
   const auto position = state.itemNamed(text);
-  if (!position) throw std::runtime_error("the tag list has no item \"" + toUtf8(text) + "\"");
+  if (!position) throw standin::HostFailure("the tag list has no item \"" + toUtf8(text) + "\"");
   RECT item{};
   item.left = LVIR_LABEL;
   SendMessageW(list, LVM_GETITEMRECT, *position - 1, reinterpret_cast<LPARAM>(&item));
