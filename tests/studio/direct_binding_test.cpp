@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <typeinfo>
 
 #include "addin/mglobal.h"
 #include "platform/standin/headless_dialog_view.h"
@@ -89,14 +90,17 @@ TEST_F(DirectBindingTest, WhatTheAddInThrowsReachesTheIdeAsTheComBarrierMakesIt)
 // the host's failure and leaves the call as it is, as studio.exe rethrows its window user's.
 TEST_F(DirectBindingTest, TheHostsOwnFailuresLeaveTheAddInAsTheyAre) {
   setLoomtreeFactory({});
-  const std::vector<std::pair<const char*, std::exception_ptr>> failures = {
+  const struct {
+    const char* name;
+    std::exception_ptr failure;
+  } rows[] = {
       {"HostError", std::make_exception_ptr(HostError("no dialog is open"))},
       {"DialogActionError", std::make_exception_ptr(standin::DialogActionError("the tag list has no item \"X\""))},
       {"HostFailure", std::make_exception_ptr(standin::HostFailure("the terminal of standard input has gone"))},
   };
-  for (const auto& [name, failure] : failures) {
-    SCOPED_TRACE(name);
-    setMessageBoxHandler([&](const String&, const String&, MessageBoxIcon) { std::rethrow_exception(failure); });
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    setMessageBoxHandler([&](const String&, const String&, MessageBoxIcon) { std::rethrow_exception(row.failure); });
     try {
       binding.connect(standin, -1, 1);
       ADD_FAILURE() << "connected";
@@ -104,9 +108,10 @@ TEST_F(DirectBindingTest, TheHostsOwnFailuresLeaveTheAddInAsTheyAre) {
       ADD_FAILURE() << "became error " << error.number();
     } catch (const standin::HostFailure& raised) {
       try {
-        std::rethrow_exception(failure);
+        std::rethrow_exception(row.failure);
       } catch (const standin::HostFailure& thrown) {
-        EXPECT_EQ(&raised, &thrown);  // the very exception, not a copy of another type
+        EXPECT_EQ(typeid(raised), typeid(thrown));  // as it was thrown, not made another
+        EXPECT_STREQ(raised.what(), thrown.what());
       }
     }
     setMessageBoxHandler({});
