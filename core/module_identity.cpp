@@ -2,17 +2,11 @@
 
 #include <utility>
 
+#include "core/installed_port.h"
+
 namespace scrivlet {
-namespace {
 
-ModuleIdentity& current() {
-  static ModuleIdentity identity;
-  return identity;
-}
-
-}  // namespace
-
-const ModuleIdentity& moduleIdentity() { return current(); }
-void setModuleIdentity(ModuleIdentity identity) { current() = std::move(identity); }
+const ModuleIdentity& moduleIdentity() { return InstalledPort<ModuleIdentity>::get(); }
+void setModuleIdentity(ModuleIdentity identity) { InstalledPort<ModuleIdentity>::install(std::move(identity)); }
 
 }  // namespace scrivlet

@@ -2,25 +2,16 @@
 
 #include <utility>
 
-#include "core/error.h"
+#include "core/installed_port.h"
 
 namespace scrivlet {
-namespace {
 
-FileSystemObjectFactory& installed() {
-  static FileSystemObjectFactory factory;
-  return factory;
+void setFileSystemObjectFactory(FileSystemObjectFactory factory) {
+  InstalledPort<FileSystemObjectFactory>::install(std::move(factory));
 }
 
-}  // namespace
-
-void setFileSystemObjectFactory(FileSystemObjectFactory factory) { installed() = std::move(factory); }
-
 std::unique_ptr<IFileSystemObject> createFileSystemObject() {
-  if (!installed()) throw cannotCreateObjectError();
-  auto object = installed()();
-  if (!object) throw cannotCreateObjectError();
-  return object;
+  return createdBy(InstalledPort<FileSystemObjectFactory>::get());
 }
 
 }  // namespace scrivlet

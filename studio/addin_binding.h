@@ -2,7 +2,8 @@
 // How the stand-in IDE reaches the add-in. The direct binding calls the add-in's classes in
 // this process; a COM binding creates Scrivlet.dll's DSAddin and calls it through IDSAddIn
 // and IDispatch. The session above it is the same for both.
-// An Error thrown by any member is the failure the add-in returned to the IDE.
+// An Error thrown by any member is the failure the add-in returned to the IDE; a
+// standin::HostFailure is the host's own, raised inside the call by its side of the dialog.
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,6 @@
 #include "studio/dialog_script.h"
 
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -15,9 +14,9 @@ using Kind = DialogAction::Kind;
 
 // A script line that cannot go on with the dialog, its place in the script named already,
 // so that the command line around the dialog does not name its own place as well.
-class DialogScriptError : public std::runtime_error {
+class DialogScriptError : public standin::HostFailure {
  public:
-  using std::runtime_error::runtime_error;
+  using HostFailure::HostFailure;
 };
 
 // The dialog that waits for the script's next action, while it waits.

@@ -2,19 +2,17 @@
 
 #include <utility>
 
+#include "core/installed_port.h"
 #include "studio/host_error.h"
 
 namespace scrivlet::studio {
 namespace {
 
-DialogDriver& installed() {
-  static DialogDriver driver;
-  return driver;
-}
+const DialogDriver& installed() { return InstalledPort<DialogDriver>::get(); }
 
 }  // namespace
 
-void setDialogDriver(DialogDriver driver) { installed() = std::move(driver); }
+void setDialogDriver(DialogDriver driver) { InstalledPort<DialogDriver>::install(std::move(driver)); }
 
 void expectPersonAtScreen(const std::string& what) {
   const auto& reach = installed().reach;

@@ -1,8 +1,7 @@
 #include "studio/direct_binding.h"
 
-#include <new>
-
 #include "core/error.h"
+#include "platform/standin/host_failure.h"
 
 namespace scrivlet::studio {
 namespace {
@@ -10,13 +9,17 @@ namespace {
 // What IDispatch reports for a name the object does not have.
 Error unknownNameError() { return Error(-2147352570, u"studio", u"Unknown name."); }
 
-// Like the COM glue, the boundary lets only the add-in's own error type through.
+// As the COM barrier carries it: whatever the add-in throws reaches the IDE as the Error
+// that caughtError() makes of it. Only the host's own failures, raised inside the call by
+// its dialog's user or the person's terminal, leave it as they are.
 template <class Call>
 auto acrossTheBoundary(Call call) -> decltype(call()) {
   try {
     return call();
-  } catch (const std::bad_alloc&) {
-    throw outOfMemoryError();
+  } catch (const standin::HostFailure&) {
+    throw;
+  } catch (...) {
+    throw caughtError();
   }
 }
 

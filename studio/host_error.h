@@ -1,16 +1,18 @@
 #pragma once
 // What the stand-in IDE itself cannot do: a usage error, a file it cannot read or write,
-// a script line it cannot carry out. The command line ends with status 2.
+// a script line it cannot carry out. The command line ends with status 2. Raised inside a
+// call into the add-in, it leaves the call as it is (platform/standin/host_failure.h).
 
-#include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "platform/standin/host_failure.h"
+
 namespace scrivlet::studio {
 
-class HostError : public std::runtime_error {
+class HostError : public standin::HostFailure {
  public:
-  using std::runtime_error::runtime_error;
+  using HostFailure::HostFailure;
 };
 
 // Arguments that do not fit the command line; reported with the usage text.

@@ -19,25 +19,34 @@
 #include "tags/loomtree.h"
 #include "tags/message_box.h"
 
+namespace {
+
+using namespace scrivlet;
+
+// studio's ports, all wired here: the person's dialogs and message boxes from the start (a run
+// that leaves the dialog to the person says so before it starts), the files of drive C once
+// the options have named it.
+studio::BindingFactory wiredPorts(studio::TerminalPerson& person) {
+  studio::setDialogDriver(person.dialogDriver());
+  setMessageBoxHandler(person.messageBoxes());
+  return [](const studio::Options& options) -> std::unique_ptr<studio::AddinBinding> {
+    const standin::DriveC driveC(options.driveC);
+    setFileSystemObjectFactory(standin::driveCFileSystem(driveC));
+    setLoomtreeFactory(standin::libxml2Loomtree(driveC));
+    return std::make_unique<studio::DirectBinding>();
+  };
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  using namespace scrivlet;
   // A file-size limit then fails a write with "File too large" instead of ending the process.
   ::signal(SIGXFSZ, SIG_IGN);
   // A language client that has gone away fails the write instead of ending the process.
   ::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   studio::TerminalPerson person(std::cerr);
-  studio::setDialogDriver(person.dialogDriver());
-  const int status = studio::studioMain(
-      args,
-      [&person](const studio::Options& options) -> std::unique_ptr<studio::AddinBinding> {
-        const standin::DriveC driveC(options.driveC);
-        setFileSystemObjectFactory(standin::driveCFileSystem(driveC));
-        setLoomtreeFactory(standin::libxml2Loomtree(driveC));
-        setMessageBoxHandler(person.messageBoxes());
-        return std::make_unique<studio::DirectBinding>();
-      },
-      std::cout, person.errors());
+  const int status = studio::studioMain(args, wiredPorts(person), std::cout, person.errors());
   // A person who interrupted the dialog ended the session as its close box would; the
   // status says it was cut short, as a shell's does.
   if (const int signal = standin::TerminalSignals::interruption()) return 128 + signal;

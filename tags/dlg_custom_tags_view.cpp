@@ -2,27 +2,16 @@
 
 #include <utility>
 
-#include "core/error.h"
+#include "core/installed_port.h"
 
 namespace scrivlet {
-namespace {
-
-DlgCustomTagsViewFactory& installed() {
-  static DlgCustomTagsViewFactory factory;
-  return factory;
-}
-
-}  // namespace
 
 void setDlgCustomTagsViewFactory(DlgCustomTagsViewFactory factory) {
-  installed() = std::move(factory);
+  InstalledPort<DlgCustomTagsViewFactory>::install(std::move(factory));
 }
 
 std::unique_ptr<DlgCustomTagsView> createDlgCustomTagsView(DlgCustomTagsEvents& events) {
-  if (!installed()) throw cannotCreateObjectError();
-  auto view = installed()(events);
-  if (!view) throw cannotCreateObjectError();
-  return view;
+  return createdBy(InstalledPort<DlgCustomTagsViewFactory>::get(), events);
 }
 
 }  // namespace scrivlet

@@ -2,34 +2,18 @@
 
 #include <utility>
 
-#include "core/error.h"
+#include "core/installed_port.h"
 
 namespace scrivlet {
-namespace {
 
-LoomtreeFactory& installed() {
-  static LoomtreeFactory factory;
-  return factory;
-}
-
-template <class Made>
-Made madeOrThrow(Made made) {
-  if (!made) throw cannotCreateObjectError();
-  return made;
-}
-
-}  // namespace
-
-void setLoomtreeFactory(LoomtreeFactory factory) { installed() = std::move(factory); }
+void setLoomtreeFactory(LoomtreeFactory factory) { InstalledPort<LoomtreeFactory>::install(std::move(factory)); }
 
 std::unique_ptr<LoomtreeParser> createLoomtreeParser() {
-  if (!installed().createParser) throw cannotCreateObjectError();
-  return madeOrThrow(installed().createParser());
+  return createdBy(InstalledPort<LoomtreeFactory>::get().createParser);
 }
 
 std::shared_ptr<LoomtreeNode> createLoomtreeNode() {
-  if (!installed().createNode) throw cannotCreateObjectError();
-  return madeOrThrow(installed().createNode());
+  return createdBy(InstalledPort<LoomtreeFactory>::get().createNode);
 }
 
 }  // namespace scrivlet

@@ -2,20 +2,14 @@
 
 #include <utility>
 
+#include "core/installed_port.h"
+
 namespace scrivlet {
-namespace {
 
-MessageBoxHandler& installed() {
-  static MessageBoxHandler handler;
-  return handler;
-}
-
-}  // namespace
-
-void setMessageBoxHandler(MessageBoxHandler handler) { installed() = std::move(handler); }
+void setMessageBoxHandler(MessageBoxHandler handler) { InstalledPort<MessageBoxHandler>::install(std::move(handler)); }
 
 void showMessageBox(const String& text, const String& title, MessageBoxIcon icon) {
-  if (installed()) installed()(text, title, icon);
+  if (const auto& show = InstalledPort<MessageBoxHandler>::get()) show(text, title, icon);
 }
 
 }  // namespace scrivlet

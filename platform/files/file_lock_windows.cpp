@@ -11,36 +11,25 @@
 #include "platform/files/file_lock.h"
 #include "platform/files/file_reading.h"
 #include "platform/files/system_message_windows.h"
+#include "platform/win32/window/unique_handle.h"
 
 namespace scrivlet::files {
 
 struct FileLock::Held {
-  HANDLE mutex = nullptr;
+  win32::KernelHandle mutex;
   bool owned = false;
   ~Held() {
-    if (owned) ReleaseMutex(mutex);
-    if (mutex) CloseHandle(mutex);
+    if (owned) ReleaseMutex(mutex.get());
   }
 };
 
 namespace {
 
 // Opened for reading, a folder too, so that what is no file is told by the read instead.
-class Opened {
- public:
-  explicit Opened(const std::filesystem::path& file)
-      : handle_(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)) {}
-  ~Opened() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  Opened(const Opened&) = delete;
-  Opened& operator=(const Opened&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
+win32::FileHandle openedToRead(const std::filesystem::path& file) {
+  return win32::FileHandle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
 
 bool regularFile(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION information{};
@@ -78,14 +67,14 @@ FileLock::FileLock(const std::filesystem::path& file, std::chrono::milliseconds 
   const auto name = fullName(file);
   if (name.empty()) throw FileReadError(systemMessage(GetLastError()));
   auto held = std::make_unique<Held>();
-  held->mutex = CreateMutexW(nullptr, FALSE, mutexName(name).c_str());
+  held->mutex.reset(CreateMutexW(nullptr, FALSE, mutexName(name).c_str()));
   if (!held->mutex) throw FileReadError(systemMessage(GetLastError()));
-  const DWORD waited = WaitForSingleObject(held->mutex, static_cast<DWORD>(bound.count()));
+  const DWORD waited = WaitForSingleObject(held->mutex.get(), static_cast<DWORD>(bound.count()));
   if (waited == WAIT_TIMEOUT) throw FileLockTimeout("another run holds it");
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) throw FileReadError(systemMessage(GetLastError()));
   held->owned = true;
-  const Opened opened(file);
-  if (opened.get() == INVALID_HANDLE_VALUE) throw FileReadError(systemMessage(GetLastError()));
+  const auto opened = openedToRead(file);
+  if (!opened) throw FileReadError(systemMessage(GetLastError()));
   if (regularFile(opened.get())) held_ = std::move(held);
 }
 

@@ -12,7 +12,9 @@
 #include "platform/files/final_path_windows.h"
 #include "platform/files/file_replacement.h"
 #include "platform/files/file_replacement_system.h"
+#include "platform/files/current_user_windows.h"
 #include "platform/files/system_message_windows.h"
+#include "platform/win32/window/unique_handle.h"
 
 namespace scrivlet::files {
 
@@ -39,8 +41,8 @@ std::string systemMessage(DWORD error) {
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  const win32::LocalMemory held(text);
   String message(text, text + length);
-  LocalFree(text);
   while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r' || message.back() == u'.')) {
     message.pop_back();
   }
@@ -50,27 +52,12 @@ std::string systemMessage(DWORD error) {
 
 namespace {
 
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return handle_; }
-  bool close() {
-    const HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
-    return handle == INVALID_HANDLE_VALUE || CloseHandle(handle) != 0;
-  }
-
- private:
-  HANDLE handle_;
-};
+using win32::FileHandle;
+using win32::KernelHandle;
 
 // The file itself, opened for no access at all: a FIFO's open does not wait for a writer.
-Handle openedToLookAt(const std::filesystem::path& file) {
-  return Handle(CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+FileHandle openedToLookAt(const std::filesystem::path& file) {
+  return FileHandle(CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
@@ -107,7 +94,7 @@ DWORD linkCount(const std::filesystem::path& file) {
 
 std::string readRegularFile(const std::filesystem::path& file, std::size_t most) {
   if (fileKind(file) == FileKind::Other) throw FileReadError("not a file");
-  const Handle opened(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  const FileHandle opened(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (opened.get() == INVALID_HANDLE_VALUE) throw FileReadError(systemMessage(GetLastError()));
   if (GetFileType(opened.get()) != FILE_TYPE_DISK) throw FileReadError("not a file");
@@ -135,18 +122,6 @@ namespace {
 
 FileWriteError systemError(DWORD error) {
   return FileWriteError(systemMessage(error), std::error_code(static_cast<int>(error), std::system_category()));
-}
-
-// The user this process runs as, or empty.
-std::vector<char> currentUser() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
-  DWORD size = 0;
-  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-  std::vector<char> user(size);
-  const bool read = size > 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size);
-  CloseHandle(token);
-  return read ? user : std::vector<char>();
 }
 
 // Who may do what with the file, given to its replacement so that it keeps them, as
@@ -256,7 +231,7 @@ void writeReplacement(const std::filesystem::path& target, std::string_view byte
     throw systemError(error);
   }
 
-  Handle file(created);
+  FileHandle file(created);
   bool renamed = false;
   try {
     std::size_t done = 0;
@@ -291,12 +266,10 @@ bool renameFolderUnlessTaken(const std::filesystem::path& from, const std::files
 unsigned long currentProcessId() { return GetCurrentProcessId(); }
 
 bool processRuns(unsigned long id) {
-  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  const KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
   if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
   DWORD code = 0;
-  const bool running = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
-  CloseHandle(process);
-  return running;
+  return !GetExitCodeProcess(process.get(), &code) || code == STILL_ACTIVE;
 }
 
 }  // namespace scrivlet::files::system

@@ -5,25 +5,15 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/files/current_user_windows.h"
 #include "platform/files/final_path_windows.h"
 #include "platform/files/own_files.h"
+#include "platform/win32/window/unique_handle.h"
 
 namespace scrivlet::files {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The user this process runs as, as a security identifier.
-std::vector<char> currentUser() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
-  DWORD size = 0;
-  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-  std::vector<char> user(size);
-  if (size == 0 || !GetTokenInformation(token, TokenUser, user.data(), size, &size)) user.clear();
-  CloseHandle(token);
-  return user;
-}
 
 bool ownedByCurrentUser(const fs::path& path) {
   static const std::vector<char> user = currentUser();
@@ -45,11 +35,10 @@ DWORD attributesOf(const fs::path& path) { return GetFileAttributesW(path.c_str(
 // The name of what `path` opens, links followed, in one letter case; empty when it opens
 // nothing.
 std::wstring openedName(const fs::path& path) {
-  const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {};
-  std::wstring name = finalPathKnown() ? finalPath(handle) : path.wstring();
-  CloseHandle(handle);
+  const win32::FileHandle handle(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle) return {};
+  std::wstring name = finalPathKnown() ? finalPath(handle.get()) : path.wstring();
   CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
   return name;
 }

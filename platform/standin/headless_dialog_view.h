@@ -16,18 +16,18 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 
 #include "core/text.h"
 #include "platform/standin/dialog_user.h"
+#include "platform/standin/host_failure.h"
 #include "tags/dlg_custom_tags_view.h"
 
 namespace scrivlet::standin {
 
 // An action the window cannot carry out (a click on an item it does not list).
-class DialogActionError : public std::runtime_error {
+class DialogActionError : public HostFailure {
  public:
-  using std::runtime_error::runtime_error;
+  using HostFailure::HostFailure;
 };
 
 class HeadlessDialogView;

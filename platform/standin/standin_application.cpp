@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/installed_port.h"
 #include "platform/standin/printable.h"
 
 namespace scrivlet::standin {
@@ -77,15 +78,6 @@ void StandinApplication::fireBeforeBuildStart() {
   for (auto* sink : std::vector<IApplicationEvents*>(sinks_)) sink->BeforeBuildStart();
 }
 
-namespace {
-
-MessageBoxWatcher& messageBoxWatcher() {
-  static MessageBoxWatcher watcher;
-  return watcher;
-}
-
-}  // namespace
-
 void printMessageBox(std::ostream& screen, const String& text, const String& title, bool criticalStop) {
   screen << (criticalStop ? "Message box (critical stop): " : "Message box: ") << printable(toUtf8(title)) << '\n';
   // The box's own line breaks stay line breaks; anything else that could drive the terminal
@@ -98,9 +90,9 @@ void printMessageBox(std::ostream& screen, const String& text, const String& tit
     start = end + 1;
   }
   screen << "[OK]\n" << std::flush;
-  if (messageBoxWatcher()) messageBoxWatcher()(text, title, criticalStop);
+  if (const auto& watcher = InstalledPort<MessageBoxWatcher>::get()) watcher(text, title, criticalStop);
 }
 
-void setMessageBoxWatcher(MessageBoxWatcher watcher) { messageBoxWatcher() = std::move(watcher); }
+void setMessageBoxWatcher(MessageBoxWatcher watcher) { InstalledPort<MessageBoxWatcher>::install(std::move(watcher)); }
 
 }  // namespace scrivlet::standin

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
+#include "platform/standin/host_failure.h"
 #include "platform/standin/terminal_signals.h"
 
 namespace scrivlet::standin {
@@ -178,12 +178,12 @@ void Terminal::open() {
   const char* device = ::ttyname(STDIN_FILENO);
   auto screen = std::make_unique<Screen>();
   screen->file = device ? std::fopen(device, "w") : nullptr;
-  if (!screen->file) throw std::runtime_error("cannot write to the terminal of standard input");
+  if (!screen->file) throw HostFailure("cannot write to the terminal of standard input");
   screen->signals = std::make_unique<TerminalSignals>(STDIN_FILENO);
   screen->screen = newterm(nullptr, screen->file, stdin);
   if (!screen->screen) {
     std::fclose(screen->file);
-    throw std::runtime_error("cannot open the terminal of standard input");
+    throw HostFailure("cannot open the terminal of standard input");
   }
   set_term(screen->screen);
   screen->signals->noteLeaving(leavingBytes());
@@ -269,7 +269,7 @@ TerminalKey Terminal::nextKey() {
     if (got == KEY_CODE_YES) return functionKey(static_cast<int>(character));
     if (got == OK) return character == 0x1B ? afterEscape() : characterKey(character);
     if (TerminalSignals::interruption()) continue;
-    if (errno != EINTR) throw std::runtime_error("the terminal of standard input has gone");
+    if (errno != EINTR) throw HostFailure("the terminal of standard input has gone");
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/win32/com/com_ptr.h"
 #include "platform/win32/registry_key.h"
 #include "platform/win32/server_identity.h"
+#include "platform/win32/window/unique_handle.h"
 
 namespace scrivlet::win32 {
 namespace {
@@ -66,12 +67,9 @@ bool namesThisFile(const std::optional<std::wstring>& named, const std::wstring&
   BY_HANDLE_FILE_INFORMATION files[2]{};
   const std::wstring* paths[2] = {&*named, &dllPath};
   for (int i = 0; i < 2; ++i) {
-    const HANDLE file = CreateFileW(paths[i]->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const BOOL read = GetFileInformationByHandle(file, &files[i]);
-    CloseHandle(file);
-    if (!read) return false;
+    const FileHandle file(CreateFileW(paths[i]->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file || !GetFileInformationByHandle(file.get(), &files[i])) return false;
   }
   return files[0].dwVolumeSerialNumber == files[1].dwVolumeSerialNumber &&
          files[0].nFileIndexHigh == files[1].nFileIndexHigh && files[0].nFileIndexLow == files[1].nFileIndexLow;

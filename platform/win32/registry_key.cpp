@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/win32/com/com_error.h"
+#include "platform/win32/window/unique_handle.h"
 
 namespace scrivlet::win32 {
 namespace {
@@ -11,21 +12,6 @@ namespace {
 void throwIfError(LSTATUS status) {
   if (status != ERROR_SUCCESS) throw errorFromResult(HRESULT_FROM_WIN32(status));
 }
-
-class OpenKey {
- public:
-  OpenKey() = default;
-  OpenKey(const OpenKey&) = delete;
-  OpenKey& operator=(const OpenKey&) = delete;
-  ~OpenKey() {
-    if (key_) RegCloseKey(key_);
-  }
-  HKEY get() const { return key_; }
-  HKEY* put() { return &key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
 
 // The names of the key's subkeys, read before any of them goes.
 std::vector<std::wstring> subkeys(HKEY key) {
@@ -51,7 +37,7 @@ RegistryWrites::~RegistryWrites() {
       }
       continue;
     }
-    OpenKey opened;
+    RegistryKeyHandle opened;
     if (RegOpenKeyExW(step->root, step->key.c_str(), 0, KEY_SET_VALUE, opened.put()) != ERROR_SUCCESS) continue;
     const wchar_t* name = step->hadName ? step->name.c_str() : nullptr;
     if (step->previousType) {
@@ -70,13 +56,13 @@ void RegistryWrites::setString(HKEY root, const std::wstring& key, const wchar_t
   do {
     end = key.find(L'\\', end + 1);
     const auto path = key.substr(0, end);
-    OpenKey created;
+    RegistryKeyHandle created;
     DWORD disposition = 0;
     throwIfError(RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_QUERY_VALUE,
                                  nullptr, created.put(), &disposition));
     if (disposition == REG_CREATED_NEW_KEY) undo_.push_back({root, path, true, {}, false, std::nullopt, {}});
   } while (end != std::wstring::npos);
-  OpenKey opened;
+  RegistryKeyHandle opened;
   throwIfError(RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE, opened.put()));
 
   Undo previous{root, key, false, name ? name : L"", name != nullptr, std::nullopt, {}};
@@ -95,7 +81,7 @@ void RegistryWrites::setString(HKEY root, const std::wstring& key, const wchar_t
 }
 
 std::optional<std::wstring> registryString(HKEY root, const std::wstring& key, const wchar_t* name) {
-  OpenKey opened;
+  RegistryKeyHandle opened;
   if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE, opened.put()) != ERROR_SUCCESS) return std::nullopt;
   DWORD type = 0;
   DWORD size = 0;
@@ -115,7 +101,7 @@ std::optional<std::wstring> registryString(HKEY root, const std::wstring& key, c
 
 void deleteRegistryTree(HKEY root, const std::wstring& key) {
   {
-    OpenKey opened;
+    RegistryKeyHandle opened;
     const LSTATUS status = RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, opened.put());
     if (status == ERROR_FILE_NOT_FOUND) return;
     throwIfError(status);

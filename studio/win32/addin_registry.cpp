@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "platform/win32/com/bstr.h"
 #include "platform/win32/server_identity.h"
+#include "platform/win32/window/unique_handle.h"
 #include "studio/host_error.h"
 
 namespace scrivlet::studio {
@@ -39,13 +40,13 @@ bool defaultValue(HKEY key, std::wstring& value) {
 CLSID addInClass(const std::wstring& progId) {
   const std::wstring path = std::wstring(win32::kDevStudioAddInsKey) + L"\\" + progId;
   const std::string where = "HKEY_CURRENT_USER\\" + narrow(path);
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+  win32::RegistryKeyHandle key;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS) {
     throw HostError("the add-in " + narrow(progId) + " is not installed: " + where + " is missing");
   }
   std::wstring load;
-  const bool hasValue = defaultValue(key, load);
-  RegCloseKey(key);
+  const bool hasValue = defaultValue(key.get(), load);
+  key.close();
   if (!hasValue || load != L"1") {
     throw HostError("the add-in " + narrow(progId) + " is not to be loaded: the default value of " +
                     where + " is not \"1\"");

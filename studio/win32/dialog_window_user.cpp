@@ -4,29 +4,26 @@
 #include <commctrl.h>
 #include <richedit.h>
 
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/standin/host_failure.h"
 #include "platform/win32/com/bstr.h"
-#include "studio/win32/window_text.h"
+#include "platform/win32/window/unique_handle.h"
+#include "platform/win32/window/window_text.h"
 
 namespace scrivlet::studio {
 namespace {
 
 using standin::DialogAction;
 using Kind = DialogAction::Kind;
+using win32::isClass;
+using win32::windowText;
 
 constexpr int kTwipsPerInch = 1440;
 
 DialogWindowUser* current = nullptr;
-
-std::wstring className(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  return name;
-}
 
 // The window's five controls, found by their kind (and the buttons by their text).
 struct Controls {
@@ -38,18 +35,17 @@ struct Controls {
 
   explicit Controls(HWND window) {
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-      const auto kind = className(child);
-      if (_wcsicmp(kind.c_str(), WC_LISTVIEWW) == 0) list = child;
-      if (_wcsicmp(kind.c_str(), L"Edit") == 0) value = child;
-      if (_wcsnicmp(kind.c_str(), L"RichEdit", 8) == 0) preview = child;
-      if (_wcsicmp(kind.c_str(), L"Button") == 0) {
+      if (isClass(child, WC_LISTVIEWW)) list = child;
+      if (isClass(child, L"Edit")) value = child;
+      if (_wcsnicmp(win32::toWide(win32::className(child)).c_str(), L"RichEdit", 8) == 0) preview = child;
+      if (isClass(child, L"Button")) {
         const auto text = windowText(child);
         if (text == u"OK") ok = child;
         if (text == u"Cancel") cancel = child;
       }
     }
     if (!list || !value || !preview || !ok || !cancel) {
-      throw std::runtime_error("the Customize Doc Tags window lacks one of its five controls");
+      throw standin::HostFailure("the Customize Doc Tags window lacks one of its five controls");
     }
   }
 
@@ -64,9 +60,8 @@ struct Controls {
 };
 
 std::int32_t twips(int pixels, HWND window) {
-  const HDC screen = GetDC(window);
-  const int perInch = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
-  if (screen) ReleaseDC(window, screen);
+  const win32::WindowDC screen(window);
+  const int perInch = screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSX) : 96;
   return MulDiv(pixels, kTwipsPerInch, perInch > 0 ? perInch : 96);
 }
 
@@ -84,17 +79,6 @@ String itemText(HWND list, int index) {
   }
 }
 
-// The preview's text with CR LF breaks, as a reader copies it off the box.
-String previewText(HWND preview) {
-  GETTEXTLENGTHEX measure{GTL_USECRLF | GTL_NUMCHARS, 1200};
-  const auto length = SendMessageW(preview, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&measure), 0);
-  std::vector<wchar_t> text(static_cast<std::size_t>(length > 0 ? length : 0) + 1);
-  GETTEXTEX get{static_cast<DWORD>(text.size() * sizeof(wchar_t)), GT_USECRLF, 1200, nullptr, nullptr};
-  const auto copied = SendMessageW(preview, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get),
-                                   reinterpret_cast<LPARAM>(text.data()));
-  return win32::toString(text.data(), static_cast<std::size_t>(copied > 0 ? copied : 0));
-}
-
 standin::DialogState stateOf(HWND window, const Controls& controls) {
   standin::DialogState state;
   const auto count = static_cast<int>(SendMessageW(controls.list, LVM_GETITEMCOUNT, 0, 0));
@@ -109,7 +93,7 @@ standin::DialogState stateOf(HWND window, const Controls& controls) {
   GetWindowRect(controls.list, &bounds);
   state.listWidth = twips(bounds.right - bounds.left, window);
   state.valText = windowText(controls.value);
-  state.previewText = previewText(controls.preview);
+  state.previewText = win32::richEditText(controls.preview);
   state.focus = controls.nameOf(GetFocus());
   return state;
 }
@@ -122,7 +106,7 @@ void click(HWND control, POINT at) {
 
 void clickItem(HWND list, const String& text, const standin::DialogState& state) {
   const auto position = state.itemNamed(text);
-  if (!position) throw std::runtime_error("the tag list has no item \"" + toUtf8(text) + "\"");
+  if (!position) throw standin::HostFailure("the tag list has no item \"" + toUtf8(text) + "\"");
   RECT item{};
   item.left = LVIR_LABEL;
   SendMessageW(list, LVM_GETITEMRECT, *position - 1, reinterpret_cast<LPARAM>(&item));
@@ -207,28 +191,20 @@ bool isOpen(HWND window) { return window && IsWindow(window) && IsWindowVisible(
 }  // namespace
 
 DialogWindowUser::DialogWindowUser()
-    : hook_(SetWindowsHookExW(WH_CBT, &DialogWindowUser::watch, nullptr, GetCurrentThreadId())) {
+    : watch_([this](win32::WindowWatch::Event event, HWND window) {
+        if (event == win32::WindowWatch::Event::Activated &&
+            windowText(window) == win32::toString(kCustomizeDocTagsCaption, wcslen(kCustomizeDocTagsCaption))) {
+          begin(window);
+        }
+        if (event == win32::WindowWatch::Event::Destroying && window == window_) end();
+      }) {
   current = this;
 }
 
-DialogWindowUser::~DialogWindowUser() {
-  current = nullptr;
-  if (hook_) UnhookWindowsHookEx(hook_);
-}
+DialogWindowUser::~DialogWindowUser() { current = nullptr; }
 
 void DialogWindowUser::rethrowFailure() {
   if (auto failure = std::exchange(failure_, nullptr)) std::rethrow_exception(failure);
-}
-
-LRESULT CALLBACK DialogWindowUser::watch(int code, WPARAM wParam, LPARAM lParam) {
-  const auto window = reinterpret_cast<HWND>(wParam);
-  if (code == HCBT_ACTIVATE && current) {
-    if (windowText(window) == win32::toString(kCustomizeDocTagsCaption, wcslen(kCustomizeDocTagsCaption))) {
-      current->begin(window);
-    }
-  }
-  if (code == HCBT_DESTROYWND && current && window == current->window_) current->end();
-  return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 // The user acts once the window is up and waits in its message loop: from a timer.

@@ -20,6 +20,7 @@
 #include <exception>
 
 #include "platform/standin/dialog_user.h"
+#include "platform/win32/window/window_watch.h"
 
 namespace scrivlet::studio {
 
@@ -36,16 +37,15 @@ class DialogWindowUser {
   void rethrowFailure();
 
  private:
-  static LRESULT CALLBACK watch(int code, WPARAM wParam, LPARAM lParam);
   static void CALLBACK tick(HWND, UINT, UINT_PTR timer, DWORD);
   void begin(HWND window);
   void step();
   void end();
 
   standin::DialogUser user_;
-  HHOOK hook_;
   HWND window_ = nullptr;  // the window being used, while it is open
   std::exception_ptr failure_;
+  win32::WindowWatch watch_;
 };
 
 }  // namespace scrivlet::studio

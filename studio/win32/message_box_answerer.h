@@ -8,9 +8,9 @@
 //   MessageBoxAnswerer answerer(std::cerr);
 //   answerer.leaveToPerson();   // customize --interactive: the boxes wait for their OK
 
-#include <windows.h>
-
 #include <ostream>
+
+#include "platform/win32/window/window_watch.h"
 
 namespace scrivlet::studio {
 
@@ -19,17 +19,15 @@ class MessageBoxAnswerer {
   explicit MessageBoxAnswerer(std::ostream& screen);
   MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
   MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
-  ~MessageBoxAnswerer();
 
   void leaveToPerson() { answering_ = false; }
 
  private:
-  static LRESULT CALLBACK watch(int code, WPARAM wParam, LPARAM lParam);
   void answer(HWND box);
 
   std::ostream& screen_;
-  HHOOK hook_;
   bool answering_ = true;
+  win32::WindowWatch watch_;
 };
 
 }  // namespace scrivlet::studio

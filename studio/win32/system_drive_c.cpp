@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/win32/window/unique_handle.h"
 #include "studio/host_error.h"
 
 namespace scrivlet::studio {
@@ -20,15 +21,14 @@ struct FolderIdentity {
 };
 
 std::optional<FolderIdentity> identityOf(const std::filesystem::path& folder) {
-  const HANDLE handle =
+  const win32::FileHandle handle(
       CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION information{};
-  const bool known = GetFileInformationByHandle(handle, &information) &&
-                     (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-  CloseHandle(handle);
-  if (!known) return std::nullopt;
+  if (!handle || !GetFileInformationByHandle(handle.get(), &information) ||
+      !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return std::nullopt;
+  }
   return FolderIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh,
                         information.nFileIndexLow};
 }

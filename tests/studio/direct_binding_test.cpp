@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <typeinfo>
 
 #include "addin/mglobal.h"
+#include "platform/standin/headless_dialog_view.h"
+#include "studio/host_error.h"
+#include "tags/loomtree.h"
+#include "tags/message_box.h"
+#include "tests/support/failure_kinds.h"
 #include "tests/support/traced_test.h"
 
 namespace scrivlet::studio {
@@ -62,6 +68,56 @@ TEST_F(DirectBindingTest, EachConnectionIsANewAddInAndTheFailedOneStaysUntilDisc
   binding.connect(standin, 0, 1);
   EXPECT_NE(standin->addInInfo(), first);
   binding.disconnect(0);
+}
+
+// The add-in tells the user that it cannot read its tag file at its connection; the message
+// box, its own port, throws.
+TEST_F(DirectBindingTest, WhatTheAddInThrowsReachesTheIdeAsTheComBarrierMakesIt) {
+  setLoomtreeFactory({});
+  scrivlet::testing::expectEachKindFailsAsItsError(
+      [&](const scrivlet::testing::FailureKind& kind) {
+        setMessageBoxHandler([&](const String&, const String&, MessageBoxIcon) { std::rethrow_exception(kind.failure); });
+        binding.connect(standin, -1, 1);
+      },
+      [&] {
+        setMessageBoxHandler({});
+        binding.disconnect(0);
+        standin->removeAddIn();
+      });
+}
+
+// What the host raises inside the call, from its dialog's user or the person's terminal, is
+// the host's failure and leaves the call as it is, as studio.exe rethrows its window user's.
+TEST_F(DirectBindingTest, TheHostsOwnFailuresLeaveTheAddInAsTheyAre) {
+  setLoomtreeFactory({});
+  const struct {
+    const char* name;
+    std::exception_ptr failure;
+  } rows[] = {
+      {"HostError", std::make_exception_ptr(HostError("no dialog is open"))},
+      {"DialogActionError", std::make_exception_ptr(standin::DialogActionError("the tag list has no item \"X\""))},
+      {"HostFailure", std::make_exception_ptr(standin::HostFailure("the terminal of standard input has gone"))},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    setMessageBoxHandler([&](const String&, const String&, MessageBoxIcon) { std::rethrow_exception(row.failure); });
+    try {
+      binding.connect(standin, -1, 1);
+      ADD_FAILURE() << "connected";
+    } catch (const Error& error) {
+      ADD_FAILURE() << "became error " << error.number();
+    } catch (const standin::HostFailure& raised) {
+      try {
+        std::rethrow_exception(row.failure);
+      } catch (const standin::HostFailure& thrown) {
+        EXPECT_EQ(typeid(raised), typeid(thrown));  // as it was thrown, not made another
+        EXPECT_STREQ(raised.what(), thrown.what());
+      }
+    }
+    setMessageBoxHandler({});
+    binding.disconnect(0);
+    standin->removeAddIn();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/support/failure_kinds.h"
 
+#include <gtest/gtest.h>
+
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -25,6 +27,22 @@ const std::vector<FailureKind>& failureKinds() {
        u"Invalid procedure call or argument"},
   };
   return kinds;
+}
+
+void expectEachKindFailsAsItsError(const std::function<void(const FailureKind& kind)>& call,
+                                   const std::function<void()>& after) {
+  for (const auto& kind : failureKinds()) {
+    SCOPED_TRACE(kind.name);
+    try {
+      call(kind);
+      ADD_FAILURE() << "no failure";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.number(), kind.number);
+      EXPECT_EQ(error.source(), kind.source);
+      EXPECT_EQ(error.description(), kind.description);
+    }
+    after();
+  }
 }
 
 }  // namespace scrivlet::testing

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "core/text.h"
@@ -25,5 +26,12 @@ struct FailureKind {
 };
 
 const std::vector<FailureKind>& failureKinds();
+
+// For each kind: `call` (which has it thrown where the test puts it) fails with the Error the
+// kind is handled as; `after` then tidies up.
+//   expectEachKindFailsAsItsError([&](const FailureKind& kind) { ...; binding.connect(app, -1, 1); },
+//                                 [&] { binding.disconnect(0); });
+void expectEachKindFailsAsItsError(const std::function<void(const FailureKind& kind)>& call,
+                                   const std::function<void()>& after);
 
 }  // namespace scrivlet::testing

@@ -8,67 +8,13 @@
 # Environment: STUDIO, STUDIO_EXE, DLL (Scrivlet.dll, registered here), WINEPREFIX.
 set -euo pipefail
 
-: "${STUDIO:?}" "${STUDIO_EXE:?}" "${DLL:?}" "${WINEPREFIX:?}"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-
+: "${DLL:?}"
 ide_folder='Scrivlet dialog tests'
-ide_path="C:\\$ide_folder\\Bin"
-wine_c="$WINEPREFIX/drive_c"
-work=$(mktemp -d)
-trap 'rm -rf "$work" "$wine_c/$ide_folder" "$wine_c/AddInLog.txt"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+. "$(dirname "$0")/host_session_support.sh"
 
 wine regsvr32 /s "Z:${DLL//\//\\}" || fail "cannot register $DLL"
 
-fresh() {
-  rm -rf "$work/linux" "$work/wine" "$wine_c/$ide_folder" "$wine_c/AddInLog.txt"
-  mkdir -p "$work/linux/c" "$work/wine"
-}
-
-# session ARGS...: the same command line in each host, from its own folder.
-session() {
-  local status=0
-  (cd "$work/linux" && "$STUDIO" --drive-c "$work/linux/c" --ide-path "$ide_path" "$@" \
-    >"$work/linux.out" 2>"$work/linux.err") || status=$?
-  echo "$status" >"$work/linux.status"
-  status=0
-  (cd "$work/wine" && wine "$STUDIO_EXE" --ide-path "$ide_path" "$@" \
-    >"$work/wine.out" 2>"$work/wine.err") || status=$?
-  echo "$status" >"$work/wine.status"
-}
-
-# script LINE...: a session script in both hosts' folders.
-script() {
-  printf '%s\n' "$@" >"$work/linux/session.txt"
-  cp "$work/linux/session.txt" "$work/wine/session.txt"
-}
-
-same() {
-  [ -e "$1" ] || [ -e "$2" ] || return 0
-  cmp -s "$1" "$2" || {
-    diff -u "$1" "$2" >&2 || true
-    fail "$3 differ between studio and studio.exe"
-  }
-}
-
-tag_file() { echo "$1/$ide_folder/Bin/ScrivletINI.xml"; }
-
-both_alike() {
-  same "$work/linux.status" "$work/wine.status" "exit statuses"
-  same "$work/linux.out" "$work/wine.out" "standard outputs (the previews)"
-  same "$work/linux.err" "$work/wine.err" "standard errors"
-  same "$work/linux/c/AddInLog.txt" "$wine_c/AddInLog.txt" "trace files"
-  same "$(tag_file "$work/linux/c")" "$(tag_file "$wine_c")" "tag files"
-}
-
-status_is() { [ "$(cat "$work/wine.status")" = "$1" ] || fail "exit status $(cat "$work/wine.status"), not $1"; }
 out_is() { cmp -s <(printf '%s' "$1") "$work/wine.out" || fail "standard output is not: $1"; }
-err_has() { grep -qxF -- "$1" "$work/wine.err" || fail "standard error lacks: $1"; }
-trace_has() { grep -qxF -- "$1" <(tr -d '\r' <"$wine_c/AddInLog.txt") || fail "trace lacks: $1"; }
 tag_is() {
   grep -qF "<Tag Name=\"$1\" Val=\"$2\"/>" "$(tag_file "$wine_c")" || {
     cat "$(tag_file "$wine_c")" >&2

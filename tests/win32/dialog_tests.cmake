@@ -12,6 +12,8 @@ if(WIN32)
   add_executable(dialog_session_test dialog_session_test.cpp ${support}/fake_application.cpp
                  ${support}/memory_file_system.cpp ${support}/traced_test.cpp)
   target_link_libraries(dialog_session_test PRIVATE scrivlet_dialog_window_support)
+  add_executable(window_kit_test window_kit_test.cpp)
+  target_link_libraries(window_kit_test PRIVATE scrivlet_win32_test_support)
   return()
 endif()
 
@@ -29,7 +31,8 @@ find_program(SCRIVLET_TESSERACT tesseract REQUIRED)
 set(on_display ${CMAKE_CURRENT_SOURCE_DIR}/dialog_on_display.sh)
 add_test(NAME win32.dialog_window COMMAND ${on_display} ${SCRIVLET_WINE} ${programs}/dialog_window_test.exe)
 add_test(NAME win32.dialog_session COMMAND ${on_display} ${SCRIVLET_WINE} ${programs}/dialog_session_test.exe)
-set(dialog_tests win32.dialog_window win32.dialog_session)
+add_test(NAME win32.window_kit COMMAND ${on_display} ${SCRIVLET_WINE} ${programs}/window_kit_test.exe)
+set(dialog_tests win32.dialog_window win32.dialog_session win32.window_kit)
 
 # studio.exe at the real window, beside studio at the headless one (dialog_sessions.sh).
 set(dialog_environment ${SCRIVLET_WINE_ENVIRONMENT} STUDIO=$<TARGET_FILE:studio>
@@ -48,7 +51,7 @@ add_test(NAME win32.dialog_by_hand
                  ${CMAKE_CURRENT_BINARY_DIR}/dialog_by_hand)
 set_tests_properties(win32.dialog_by_hand PROPERTIES ENVIRONMENT "${dialog_environment}")
 list(APPEND dialog_tests win32.dialog_by_hand)
-set_tests_properties(win32.dialog_window win32.dialog_session PROPERTIES
+set_tests_properties(win32.dialog_window win32.dialog_session win32.window_kit PROPERTIES
                      ENVIRONMENT "${SCRIVLET_WINE_ENVIRONMENT}")
 set_tests_properties(${dialog_tests} PROPERTIES FIXTURES_REQUIRED win32_wine_prefix
                      RESOURCE_LOCK win32_wine TIMEOUT 300)

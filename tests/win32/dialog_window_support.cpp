@@ -16,7 +16,6 @@ namespace {
 
 constexpr UINT kTickMilliseconds = 10;
 constexpr int kMostTriesOfAStep = 1000;  // about ten seconds of ticks
-constexpr int kMessageTextId = 0xFFFF;   // a message box's text
 
 BOOL CALLBACK collectWindow(HWND window, LPARAM found) {
   if (className(window) != toString(kDlgCustomTagsClass, wcslen(kDlgCustomTagsClass))) return TRUE;
@@ -82,37 +81,16 @@ void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
   run.busy = false;
 }
 
-MessageBoxReader* gReader = nullptr;
-
 ShownMessageBox readBox(HWND box) {
   ShownMessageBox shown;
   shown.title = windowText(box);
-  shown.text = windowText(GetDlgItem(box, kMessageTextId));
+  shown.text = messageBoxText(box);
   const HWND owner = GetWindow(box, GW_OWNER);
   if (owner) shown.ownerClass = className(owner);
   shown.ownerEnabled = !owner || IsWindowEnabled(owner);
-  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    const auto kind = className(child);
-    if (kind == u"Button") shown.buttons.push_back(windowText(child));
-    const auto style = GetWindowLongW(child, GWL_STYLE);
-    if (kind == u"Static" && (style & SS_TYPEMASK) == SS_ICON) {
-      shown.icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-    }
-  }
+  for (const HWND button : messageBoxButtons(box)) shown.buttons.push_back(windowText(button));
+  shown.icon = messageBoxIcon(box);
   return shown;
-}
-
-void answer(HWND box) {
-  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (className(child) != u"Button") continue;
-    PostMessageW(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(child), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(child));
-    return;
-  }
-}
-
-bool isMessageBox(HWND window) {
-  return className(window) == u"#32770" && GetDlgItem(window, kMessageTextId);
 }
 
 }  // namespace
@@ -138,28 +116,6 @@ String DialogWindow::nameOf(HWND control) const {
   if (control == val) return u"txtVal";
   if (control == preview) return u"rtbPrev";
   return u"";
-}
-
-String windowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
-  return toString(text.data(), static_cast<std::size_t>(length > 0 ? length : 0));
-}
-
-String className(HWND window) {
-  wchar_t name[64] = {};
-  const int length = GetClassNameW(window, name, 64);
-  return toString(name, static_cast<std::size_t>(length > 0 ? length : 0));
-}
-
-String richEditText(HWND preview) {
-  GETTEXTLENGTHEX measure{GTL_USECRLF | GTL_PRECISE | GTL_NUMCHARS, 1200};
-  const auto length = SendMessageW(preview, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&measure), 0);
-  std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-  GETTEXTEX get{static_cast<DWORD>(text.size() * sizeof(wchar_t)), GT_USECRLF, 1200, nullptr, nullptr};
-  const auto copied = SendMessageW(preview, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get),
-                                   reinterpret_cast<LPARAM>(text.data()));
-  return toString(text.data(), static_cast<std::size_t>(copied > 0 ? copied : 0));
 }
 
 std::optional<int> selectedItem(HWND list) {
@@ -257,22 +213,10 @@ Step act(std::function<void()> action) {
 Step until(std::function<bool()> condition) { return condition; }
 
 MessageBoxReader::MessageBoxReader()
-    : hook_(SetWindowsHookExW(WH_CBT, &MessageBoxReader::watch, nullptr, GetCurrentThreadId())) {
-  gReader = this;
-}
-
-MessageBoxReader::~MessageBoxReader() {
-  gReader = nullptr;
-  if (hook_) UnhookWindowsHookEx(hook_);
-}
-
-LRESULT CALLBACK MessageBoxReader::watch(int code, WPARAM wParam, LPARAM lParam) {
-  const auto window = reinterpret_cast<HWND>(wParam);
-  if (code == HCBT_ACTIVATE && gReader && isMessageBox(window)) {
-    gReader->boxes.push_back(readBox(window));
-    answer(window);
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
-}
+    : watch_([this](WindowWatch::Event event, HWND window) {
+        if (event != WindowWatch::Event::Activated || !isMessageBox(window)) return;
+        boxes.push_back(readBox(window));
+        if (const auto buttons = messageBoxButtons(window); !buttons.empty()) clickButton(window, buttons.front());
+      }) {}
 
 }  // namespace scrivlet::win32::testing

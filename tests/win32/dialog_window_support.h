@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "core/text.h"
+#include "platform/win32/window/message_box_window.h"
+#include "platform/win32/window/window_text.h"
+#include "platform/win32/window/window_watch.h"
 
 namespace scrivlet::win32::testing {
 
@@ -33,9 +36,6 @@ struct DialogWindow {
   String nameOf(HWND control) const;
 };
 
-String windowText(HWND window);
-String className(HWND window);
-String richEditText(HWND preview);  // with CR LF breaks
 std::optional<int> selectedItem(HWND list);  // 0-based
 
 // Real input through SendInput, at screen positions.
@@ -75,13 +75,11 @@ class MessageBoxReader {
   MessageBoxReader();
   MessageBoxReader(const MessageBoxReader&) = delete;
   MessageBoxReader& operator=(const MessageBoxReader&) = delete;
-  ~MessageBoxReader();
 
   std::vector<ShownMessageBox> boxes;
 
  private:
-  static LRESULT CALLBACK watch(int code, WPARAM wParam, LPARAM lParam);
-  HHOOK hook_;
+  WindowWatch watch_;
 };
 
 }  // namespace scrivlet::win32::testing

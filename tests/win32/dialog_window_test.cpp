@@ -15,6 +15,7 @@
 #include "platform/win32/com/bstr.h"
 #include "platform/win32/dialog/screen_twips.h"
 #include "platform/win32/dialog/win32_dialog_view.h"
+#include "platform/win32/window/unique_handle.h"
 #include "tags/dlg_custom_tags_layout.h"
 #include "tests/win32/dialog_window_support.h"
 
@@ -310,12 +311,11 @@ TEST_F(DialogWindowTest, AHandlersFailureUnloadsTheWindowAndComesOutOfShowModal)
 }
 
 TEST_F(DialogWindowTest, TheThreadsOtherWindowsTakeNoInputWhileItIsShown) {
-  const HWND ide = CreateWindowExW(0, L"Static", L"the IDE", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                   200, 100, nullptr, nullptr, nullptr, nullptr);
+  const WindowHandle ide(CreateWindowExW(0, L"Static", L"the IDE", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                         200, 100, nullptr, nullptr, nullptr, nullptr));
   ASSERT_TRUE(ide);
-  whileShown({act([&] { EXPECT_FALSE(IsWindowEnabled(ide)); })});
-  EXPECT_TRUE(IsWindowEnabled(ide));
-  DestroyWindow(ide);
+  whileShown({act([&] { EXPECT_FALSE(IsWindowEnabled(ide.get())); })});
+  EXPECT_TRUE(IsWindowEnabled(ide.get()));
 }
 
 TEST_F(DialogWindowTest, MouseClicksInTheListRaiseItemClickThenClick) {

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/window/unique_handle.h"
+
 #define GTEST_HAS_NOTIFICATION_ 1
 
 namespace testing {
@@ -15,13 +17,12 @@ class Notification {
   Notification() : event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
   Notification(const Notification&) = delete;
   Notification& operator=(const Notification&) = delete;
-  ~Notification() { CloseHandle(event_); }
 
-  void Notify() { SetEvent(event_); }
-  void WaitForNotification() { WaitForSingleObject(event_, INFINITE); }
+  void Notify() { SetEvent(event_.get()); }
+  void WaitForNotification() { WaitForSingleObject(event_.get(), INFINITE); }
 
  private:
-  HANDLE event_;
+  scrivlet::win32::KernelHandle event_;
 };
 
 }  // namespace internal

@@ -227,7 +227,6 @@ case "$1" in
     put_tag_file "$work/by-hand.xml"
     mkdir "$work/linux/c/AddInLog.txt" "$wine_c/AddInLog.txt"
     script "connect" "command CustomizeDoc" "shutdown" "disconnect"
-    cp "$work/session.txt" "$work/linux/" && cp "$work/session.txt" "$work/wine/"
     session run session.txt
     # The trace file is a folder in both drive Cs: what else the hosts leave is compared.
     same "$work/linux.status" "$work/wine.status" "exit statuses"
@@ -344,7 +343,6 @@ studio: BeforeApplicationShutDown failed: error -2147220988 from Scrivlet: $(not
         cp "$work/near-the-limit.xml" "$work/kept.xml"
         cause="${cannot_write}the new file is larger than the 8 MiB that Loomtree reads"
         script "connect" "shutdown" "disconnect"
-        cp "$work/session.txt" "$work/linux/" && cp "$work/session.txt" "$work/wine/"
         session run session.txt
         both_alike
         status_is 0
@@ -415,7 +413,6 @@ studio: BeforeApplicationShutDown failed: error -2147220988 from Scrivlet: $(not
     fresh
     put_tag_file "$installed_tags"
     script "connect" "shutdown" "disconnect"
-    cp "$work/session.txt" "$work/linux/" && cp "$work/session.txt" "$work/wine/"
     for row in fifo dev-null; do
       echo "row: $row"
       rm -f "$work/linux/c/AddInLog.txt" "$wine_c/AddInLog.txt"

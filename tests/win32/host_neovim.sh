@@ -7,6 +7,7 @@
 #   host_neovim.sh DRIVER NVIM
 set -euo pipefail
 . "$(dirname "$0")/host_session_support.sh"
+: "${EXAMPLES:?}"
 driver=$1 nvim=$2
 
 header=$(ls /usr/include/c++/*/bits/stl_algobase.h | head -1)

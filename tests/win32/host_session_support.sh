@@ -1,13 +1,15 @@
-# Shared by the Wine session tests (host_sessions.sh, host_faults.sh), sourced after
-# `set -euo pipefail`: the two hosts' folders, one session through each, and the checks on
-# what they left behind.
-: "${STUDIO:?}" "${STUDIO_EXE:?}" "${WINEPREFIX:?}" "${EXAMPLES:?}" "${FILES:?}"
+# Shared by the Wine session tests (host_sessions.sh, host_faults.sh, host_neovim.sh,
+# dialog_sessions.sh), sourced after `set -euo pipefail`: the two hosts' folders, one session
+# through each, and the checks on what they left behind. The IDE's folder on drive C is
+# $ide_folder when the test names one before sourcing this.
+: "${STUDIO:?}" "${STUDIO_EXE:?}" "${WINEPREFIX:?}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-ide_path='C:\Scrivlet host tests\Bin'
+ide_folder=${ide_folder:-Scrivlet host tests}
+ide_path="C:\\$ide_folder\\Bin"
 wine_c="$WINEPREFIX/drive_c"
 work=$(mktemp -d)
-trap 'rm -rf "$work"; rm -rf "$wine_c/Scrivlet host tests" "$wine_c/AddInLog.txt"' EXIT
+trap 'rm -rf "$work"; rm -rf "$wine_c/$ide_folder" "$wine_c/AddInLog.txt"' EXIT
 
 fail() {
   echo "FAIL: $*" >&2
@@ -16,7 +18,7 @@ fail() {
 
 # fresh: both hosts' drive C and working folders as new; files given are put in both folders.
 fresh() {
-  rm -rf "$work/linux" "$work/wine" "$wine_c/Scrivlet host tests" "$wine_c/AddInLog.txt"
+  rm -rf "$work/linux" "$work/wine" "$wine_c/$ide_folder" "$wine_c/AddInLog.txt"
   mkdir -p "$work/linux/c" "$work/wine"
   local file
   for file in "$@"; do
@@ -48,7 +50,7 @@ same() {
   }
 }
 
-tag_file() { echo "$1/Scrivlet host tests/Bin/ScrivletINI.xml"; }
+tag_file() { echo "$1/$ide_folder/Bin/ScrivletINI.xml"; }
 
 # both_alike [FILE...]: what the two hosts left behind is the same; FILEs are documents.
 both_alike() {
@@ -74,7 +76,12 @@ trace_lacks() {
     fail "trace has: $1"
 }
 
-script() { printf '%s\n' "$@" >"$work/session.txt"; }
+# script LINE...: a session script, session.txt in both hosts' working folders.
+script() {
+  printf '%s\n' "$@" >"$work/session.txt"
+  cp "$work/session.txt" "$work/linux/"
+  cp "$work/session.txt" "$work/wine/"
+}
 
 # only_the_header_added ORIGINAL DOCUMENTED LINE: DOCUMENTED is ORIGINAL with lines put in
 # above line LINE, each starting with that line's indentation and ending in its break (the

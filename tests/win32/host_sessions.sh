@@ -11,6 +11,7 @@
 set -euo pipefail
 
 . "$(dirname "$0")/host_session_support.sh"
+: "${EXAMPLES:?}" "${FILES:?}"
 
 case "$1" in
   connect-first-time)
@@ -21,7 +22,6 @@ case "$1" in
       fresh "$work/doc.cpp"
       script "connect first-time $first" "open doc.cpp" "caret 2" "command Scrivlet" "write" \
         "shutdown" "disconnect"
-      cp "$work/session.txt" "$work/linux/" && cp "$work/session.txt" "$work/wine/"
       session run session.txt
       both_alike doc.cpp
       status_is 0
@@ -83,7 +83,6 @@ $sample" ] || fail "the sample is not documented as expected"
     fresh "$work/doc.cpp"
     script "connect" "open doc.cpp" "caret 1" "command Scrivlet" "disconnect" \
       "connect" "caret 10" "command Scrivlet" "write" "shutdown" "disconnect"
-    cp "$work/session.txt" "$work/linux/" && cp "$work/session.txt" "$work/wine/"
     session run session.txt
     both_alike doc.cpp
     status_is 0
@@ -258,7 +257,6 @@ $sample" ] || fail "the sample is not documented as expected"
     status_is 2
     err_has "studio: cannot read 'folder.cpp': not a file"
     script "connect" "open doc.cpp" "write pipe.cpp"
-    cp "$work/session.txt" "$work/linux/" && cp "$work/session.txt" "$work/wine/"
     session -q run session.txt
     both_alike
     status_is 2

@@ -7,6 +7,12 @@
 if(WIN32)
   add_executable(host_objects_test host_objects_test.cpp)
   target_link_libraries(host_objects_test PRIVATE scrivlet_studio_com scrivlet_win32_test_support)
+  # The COM binding at Scrivlet.dll's classes served from the test program, with its ports.
+  add_executable(com_binding_boundary_test com_binding_boundary_test.cpp
+                 ${PROJECT_SOURCE_DIR}/tests/support/failure_kinds.cpp
+                 ${PROJECT_SOURCE_DIR}/tests/support/memory_file_system.cpp)
+  target_link_libraries(com_binding_boundary_test PRIVATE scrivlet_studio_com scrivlet_win32_test_support)
+  add_dependencies(com_binding_boundary_test Scrivlet)
   return()
 endif()
 
@@ -16,6 +22,12 @@ set_tests_properties(win32.host_objects_test PROPERTIES
                      ENVIRONMENT "${SCRIVLET_WINE_ENVIRONMENT}" TIMEOUT 180)
 
 set(studio_exe ${SCRIVLET_WIN32_BUILD}/studio/win32/studio.exe)
+
+# After win32.host_desktop has registered the add-in, whose class the test serves itself.
+add_test(NAME win32.com_binding_boundary_test COMMAND ${SCRIVLET_WINE} ${programs}/com_binding_boundary_test.exe)
+set_tests_properties(win32.com_binding_boundary_test PROPERTIES
+                     FIXTURES_REQUIRED "win32_wine_prefix;win32_host_desktop" RESOURCE_LOCK win32_wine
+                     ENVIRONMENT "${SCRIVLET_WINE_ENVIRONMENT}" TIMEOUT 180)
 
 add_test(NAME win32.host_desktop
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/host_desktop.sh ${SCRIVLET_WINE} ${dll} ${studio_exe})

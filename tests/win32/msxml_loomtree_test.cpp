@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/error.h"
+#include "platform/win32/window/unique_handle.h"
 #include "tags/loomtree_errors.h"
 #include "tags/xml_limits.h"
 #include "tests/support/loomtree_cases.h"
@@ -168,11 +169,10 @@ TEST_F(MsxmlLoomtree, AFailedLoadKeepsTheTreeLoadedBefore) {
 
 // The file's identity on its volume: a file replaced by another has a new one.
 std::uint64_t fileIndex(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const FileHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   BY_HANDLE_FILE_INFORMATION information{};
-  GetFileInformationByHandle(file, &information);
-  CloseHandle(file);
+  GetFileInformationByHandle(file.get(), &information);
   return (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/win32/server_identity.h"
+#include "platform/win32/window/unique_handle.h"
 #include "tests/win32/win32_test_support.h"
 
 namespace scrivlet::win32::testing {
@@ -21,8 +22,11 @@ constexpr Rgb kGrey{192, 192, 192};
 
 class Resources : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { module = LoadLibraryW(scrivletDllPath().c_str()); }
-  static void TearDownTestSuite() { FreeLibrary(module); }
+  static void SetUpTestSuite() { library.reset(LoadLibraryW(scrivletDllPath().c_str())); module = library.get(); }
+  static void TearDownTestSuite() {
+    module = nullptr;
+    library.reset();
+  }
 
   void SetUp() override { ASSERT_NE(module, nullptr) << narrow(scrivletDllPath()); }
 
@@ -34,9 +38,11 @@ class Resources : public ::testing::Test {
     return std::string(static_cast<const char*>(data), SizeofResource(module, found));
   }
 
+  static LibraryHandle library;
   static HMODULE module;
 };
 
+LibraryHandle Resources::library;
 HMODULE Resources::module = nullptr;
 
 std::string iidResource(const GUID& iid) {
@@ -128,13 +134,12 @@ TEST_F(Resources, GlyphBitmapsHaveTheirSizesAndSixteenColours) {
     const auto rowBytes = ((row.width * 4 + 31) / 32) * 4;
     EXPECT_EQ(bytes.size(), sizeof(BITMAPINFOHEADER) + 16 * sizeof(RGBQUAD) + rowBytes * row.height);
 
-    HBITMAP loaded = LoadBitmapW(module, MAKEINTRESOURCEW(row.id));
-    ASSERT_NE(loaded, nullptr);
+    const GdiObjectHandle loaded(LoadBitmapW(module, MAKEINTRESOURCEW(row.id)));
+    ASSERT_TRUE(loaded);
     BITMAP described{};
-    GetObjectW(loaded, sizeof described, &described);
+    GetObjectW(loaded.get(), sizeof described, &described);
     EXPECT_EQ(described.bmWidth, row.width);
     EXPECT_EQ(described.bmHeight, row.height);
-    DeleteObject(loaded);
   }
 }
 

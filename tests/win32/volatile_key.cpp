@@ -8,31 +8,32 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/win32/window/unique_handle.h"
+
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: volatile_key KEY\n");
     return 2;
   }
-  HKEY key = nullptr;
   DWORD disposition = 0;
   const std::wstring path = argv[1];
   const auto parent = path.substr(0, path.find_last_of(L'\\'));
   if (parent != path) {
+    scrivlet::win32::RegistryKeyHandle key;
     const LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, parent.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                           KEY_READ, nullptr, &key, nullptr);
+                                           KEY_READ, nullptr, key.put(), nullptr);
     if (status != ERROR_SUCCESS) {
       std::fprintf(stderr, "volatile_key: error %ld\n", static_cast<long>(status));
       return 1;
     }
-    RegCloseKey(key);
   }
+  scrivlet::win32::RegistryKeyHandle key;
   const LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, argv[1], 0, nullptr, REG_OPTION_VOLATILE, KEY_READ,
-                                         nullptr, &key, &disposition);
+                                         nullptr, key.put(), &disposition);
   if (status != ERROR_SUCCESS) {
     std::fprintf(stderr, "volatile_key: error %ld\n", static_cast<long>(status));
     return 1;
   }
-  RegCloseKey(key);
   if (disposition != REG_CREATED_NEW_KEY) {
     std::fprintf(stderr, "volatile_key: the key exists already\n");
     return 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32/com/bstr.h"
+#include "platform/win32/window/unique_handle.h"
 
 namespace scrivlet::win32::testing {
 namespace {
@@ -22,8 +23,8 @@ std::wstring moduleFolder() {
 
 void removeTree(const std::wstring& folder) {
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
+  const FindHandle search(FindFirstFileW((folder + L"\\*").c_str(), &found));
+  if (search) {
     do {
       const std::wstring name = found.cFileName;
       if (name == L"." || name == L"..") continue;
@@ -34,8 +35,7 @@ void removeTree(const std::wstring& folder) {
         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileW(path.c_str());
       }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.get(), &found));
   }
   RemoveDirectoryW(folder.c_str());
 }
@@ -74,13 +74,12 @@ String ScratchFolder::fileText(const std::wstring& name) const {
 std::wstring ScratchFolder::folderEntries() const {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((path_ + L"\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
+  const FindHandle search(FindFirstFileW((path_ + L"\\*").c_str(), &found));
+  if (search) {
     do {
       const std::wstring name = found.cFileName;
       if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.get(), &found));
   }
   std::sort(names.begin(), names.end());
   std::wstring joined;

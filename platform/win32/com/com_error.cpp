@@ -6,6 +6,7 @@
 #include "core/module_identity.h"
 #include "platform/win32/com/bstr.h"
 #include "platform/win32/com/com_ptr.h"
+#include "platform/win32/window/unique_handle.h"
 
 namespace scrivlet::win32 {
 namespace {
@@ -20,8 +21,8 @@ String systemText(HRESULT failure) {
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, static_cast<DWORD>(failure), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
       reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  const LocalMemory held(text);
   String message = length ? toString(text, length) : String(u"Automation error");
-  LocalFree(text);
   while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r')) message.pop_back();
   return message;
 }

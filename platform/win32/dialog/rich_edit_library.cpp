@@ -20,14 +20,12 @@ constexpr Candidate kCandidates[] = {
 
 RichEditLibrary::RichEditLibrary() {
   for (const auto& candidate : kCandidates) {
-    module_ = LoadLibraryW(candidate.library);
+    module_.reset(LoadLibraryW(candidate.library));
     if (!module_) continue;
     className_ = candidate.className;
     return;
   }
   throw cannotCreateObjectError();
 }
-
-RichEditLibrary::~RichEditLibrary() { FreeLibrary(module_); }
 
 }  // namespace scrivlet::win32

@@ -7,19 +7,18 @@
 
 #include <windows.h>
 
+#include "platform/win32/window/unique_handle.h"
+
 namespace scrivlet::win32 {
 
 class RichEditLibrary {
  public:
   RichEditLibrary();
-  RichEditLibrary(const RichEditLibrary&) = delete;
-  RichEditLibrary& operator=(const RichEditLibrary&) = delete;
-  ~RichEditLibrary();
 
   const wchar_t* className() const { return className_; }
 
  private:
-  HMODULE module_ = nullptr;
+  LibraryHandle module_;
   const wchar_t* className_ = nullptr;
 };
 

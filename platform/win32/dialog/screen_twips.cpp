@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/window/unique_handle.h"
+
 namespace scrivlet::win32 {
 namespace {
 
@@ -16,10 +18,8 @@ int deviceDpi(HDC screen, int axis) {
 }  // namespace
 
 ScreenTwips ScreenTwips::ofScreen() {
-  const HDC screen = GetDC(nullptr);
-  const ScreenTwips scale{deviceDpi(screen, LOGPIXELSX), deviceDpi(screen, LOGPIXELSY)};
-  if (screen) ReleaseDC(nullptr, screen);
-  return scale;
+  const WindowDC screen(nullptr);
+  return {deviceDpi(screen.get(), LOGPIXELSX), deviceDpi(screen.get(), LOGPIXELSY)};
 }
 
 int ScreenTwips::x(std::int32_t twips) const { return MulDiv(twips, dpiX, kTwipsPerInch); }

@@ -19,6 +19,7 @@
 #include "platform/win32/dialog/disabled_windows.h"
 #include "platform/win32/dialog/rich_edit_library.h"
 #include "platform/win32/dialog/screen_twips.h"
+#include "platform/win32/window/window_text.h"
 #include "tags/dlg_custom_tags_layout.h"
 
 namespace scrivlet::win32 {
@@ -353,11 +354,7 @@ void Win32DialogView::setTagColumnWidth(std::int32_t twips) {
   SendMessageW(list_, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(screen_.x(twips), 0));
 }
 
-String Win32DialogView::valText() {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(val_)) + 1, L'\0');
-  const int length = GetWindowTextW(val_, text.data(), static_cast<int>(text.size()));
-  return toString(text.data(), static_cast<std::size_t>(length > 0 ? length : 0));
-}
+String Win32DialogView::valText() { return windowText(val_); }
 
 // The caret at the text's end, as the terminal's box has it (EM_SETSEL(-1, -1) does not move
 // it under Wine).
@@ -371,16 +368,7 @@ void Win32DialogView::setValText(const String& text) {
   events_.txtVal_Change();
 }
 
-String Win32DialogView::previewText() {
-  GETTEXTLENGTHEX measure{GTL_USECRLF | GTL_PRECISE | GTL_NUMCHARS, 1200};
-  const auto length =
-      SendMessageW(preview_, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&measure), 0);
-  std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-  GETTEXTEX get{static_cast<DWORD>(text.size() * sizeof(wchar_t)), GT_USECRLF, 1200, nullptr, nullptr};
-  const auto copied = SendMessageW(preview_, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get),
-                                   reinterpret_cast<LPARAM>(text.data()));
-  return toString(text.data(), static_cast<std::size_t>(copied > 0 ? copied : 0));
-}
+String Win32DialogView::previewText() { return richEditText(preview_); }
 
 // The whole text replaced as a selection is: EM_REPLACESEL never reads its text as RTF. The
 // replacement leaves the caret, and the view, at the text's end: both go back to its start,

@@ -1,0 +1,20 @@
+// Windows only: the window-and-handle kit belongs in platform/win32/window.
+#pragma once
+// What a window shows, read as a person reads it off the screen:
+//   windowText(okButton) == u"OK"             // a caption, a label, an edit's text
+//   className(okButton) == u"Button"
+//   isClass(okButton, L"button")              // letter case aside, as Windows compares them
+//   richEditText(preview) == u"a\r\nb"        // every line break a CR LF, as a copy gives it
+
+#include <windows.h>
+
+#include "core/text.h"
+
+namespace scrivlet::win32 {
+
+String windowText(HWND window);
+String className(HWND window);
+bool isClass(HWND window, const wchar_t* name);
+String richEditText(HWND richEdit);
+
+}  // namespace scrivlet::win32
