@@ -266,7 +266,11 @@ bool renameFolderUnlessTaken(const std::filesystem::path& from, const std::files
 unsigned long currentProcessId() { return GetCurrentProcessId(); }
 
 bool processRuns(unsigned long id) {
-  const KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+  KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+  // Windows XP knows only the wider right and refuses the limited one it has not heard of.
+  if (!process && GetLastError() == ERROR_ACCESS_DENIED) {
+    process = KernelHandle(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, id));
+  }
   if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
   DWORD code = 0;
   return !GetExitCodeProcess(process.get(), &code) || code == STILL_ACTIVE;
