@@ -2,7 +2,9 @@
 #include "platform/standin/document_encoding.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/standin/windows_1252.h"
 
@@ -15,28 +17,75 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
 
-
-String fromUtf16(std::string_view bytes, bool bigEndian) {
-  String text;
-  text.reserve(bytes.size() / 2);
+void appendFromUtf16(std::string_view bytes, bool bigEndian, String& text) {
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     const auto first = static_cast<unsigned char>(bytes[i]);
     const auto second = static_cast<unsigned char>(bytes[i + 1]);
     text += static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first);
   }
-  return text;
 }
 
-std::string toUtf16(StringView text, bool bigEndian) {
-  std::string bytes;
-  bytes.reserve(text.size() * 2);
+void appendUtf16(StringView text, bool bigEndian, std::string& bytes) {
+  const auto at = bytes.size();
+  bytes.resize(at + text.size() * 2);
+  char* out = bytes.data() + at;
   for (const char16_t c : text) {
     const auto high = static_cast<char>(c >> 8);
     const auto low = static_cast<char>(c & 0xFF);
-    bytes += bigEndian ? high : low;
-    bytes += bigEndian ? low : high;
+    *out++ = bigEndian ? high : low;
+    *out++ = bigEndian ? low : high;
   }
-  return bytes;
+}
+
+std::uint8_t unit(std::string_view bytes, std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); }
+bool continuation(std::string_view bytes, std::size_t at) {
+  return at < bytes.size() && (unit(bytes, at) & 0xC0) == 0x80;
+}
+
+// `utf8` as UTF-16 into `out` (room for all of it given), where it ends; nullptr when it is
+// not valid UTF-8: a byte that starts no character, a sequence cut short, a character
+// spelled longer than it needs (overlong), a surrogate, or one beyond U+10FFFF.
+char16_t* decodedUtf8(std::string_view utf8, char16_t* out) {
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    for (std::uint64_t eight = 0; i + 8 <= utf8.size(); i += 8) {  // ASCII, eight bytes at a time
+      std::memcpy(&eight, utf8.data() + i, sizeof eight);
+      if ((eight & 0x8080808080808080u) != 0) break;
+      for (int k = 0; k < 8; ++k) *out++ = static_cast<char16_t>(utf8[i + static_cast<std::size_t>(k)]);
+    }
+    if (i >= utf8.size()) break;
+    const auto lead = unit(utf8, i);
+    if (lead < 0x80) {
+      *out++ = lead;
+      ++i;
+      continue;
+    }
+    std::size_t extra = 0;
+    char32_t cp = 0;
+    char32_t least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      extra = 1, cp = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      extra = 2, cp = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      extra = 3, cp = lead & 0x07, least = 0x10000;
+    } else {
+      return nullptr;
+    }
+    for (std::size_t k = 1; k <= extra; ++k) {
+      if (!continuation(utf8, i + k)) return nullptr;
+      cp = (cp << 6) | (unit(utf8, i + k) & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return nullptr;
+    if (cp >= 0x10000) {
+      *out++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      *out++ = static_cast<char16_t>(cp);
+    }
+    i += extra + 1;
+  }
+  return out;
 }
 
 // The character that starts at `offset`, as the user would see it: "'\u4E2D' (U+4E2D)".
@@ -55,28 +104,6 @@ std::string described(StringView text, std::size_t offset) {
                         ", typed at line " + std::to_string(line));
 }
 
-std::string toStrictWindows1252(StringView text, const DocumentEncoding& encoding) {
-  std::string bytes;
-  bytes.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = windows1252Byte(text[i]);
-    if (!byte) refuse(text, i, encoding);
-    bytes += *byte;
-  }
-  return bytes;
-}
-
-std::string toStrictUtf8(StringView text, const DocumentEncoding& encoding) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (isSurrogatePairAt(text, i)) {
-      ++i;
-    } else if (isSurrogate(text[i])) {
-      refuse(text, i, encoding);
-    }
-  }
-  return toUtf8(text);
-}
-
 }  // namespace
 
 std::string DocumentEncoding::name() const {
@@ -92,36 +119,81 @@ std::string DocumentEncoding::name() const {
   return "UTF-16";
 }
 
-DecodedDocument decodeDocument(std::string_view bytes) {
+DecodedDocument decodeDocument(std::string_view bytes, std::size_t spare) {
+  DecodedDocument decoded;
   const auto mark = bytes.substr(0, 2);
   if (mark == kUtf16LittleMark || mark == kUtf16BigMark) {
     const bool bigEndian = mark == kUtf16BigMark;
     const auto pairs = bytes.substr(2, (bytes.size() - 2) / 2 * 2);
-    return {fromUtf16(pairs, bigEndian),
-            {bigEndian ? Kind::Utf16BigEndian : Kind::Utf16LittleEndian, true,
-             std::string(bytes.substr(2 + pairs.size()))}};
+    decoded.encoding = {bigEndian ? Kind::Utf16BigEndian : Kind::Utf16LittleEndian, true,
+                        std::string(bytes.substr(2 + pairs.size()))};
+    decoded.text.reserve(pairs.size() / 2 + spare);
+    appendFromUtf16(pairs, bigEndian, decoded.text);
+    return decoded;
   }
   const bool utf8Mark = bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark;
   const auto body = utf8Mark ? bytes.substr(kUtf8Mark.size()) : bytes;
-  // Valid UTF-8, and only that, comes back from the round trip as it was.
-  auto text = fromUtf8(body);
-  if (toUtf8(text) == body) return {std::move(text), {Kind::Utf8, utf8Mark, {}}};
-  return {fromWindows1252(bytes), {Kind::Windows1252, false, {}}};
+  // A UTF-8 text has no more units than bytes; the buffer is sized once, for either reading.
+  decoded.text.reserve(bytes.size() + spare);
+  decoded.text.resize(body.size());
+  if (const auto end = decodedUtf8(body, decoded.text.data())) {
+    decoded.text.resize(static_cast<std::size_t>(end - decoded.text.data()));
+    decoded.encoding = {Kind::Utf8, utf8Mark, {}};
+    return decoded;
+  }
+  decoded.text.clear();
+  appendFromWindows1252(bytes, decoded.text);
+  decoded.encoding = {Kind::Windows1252, false, {}};
+  return decoded;
 }
 
-std::string encodeDocument(StringView text, const DocumentEncoding& encoding) {
+void checkEncodable(StringView text, std::size_t from, std::size_t to, const DocumentEncoding& encoding) {
+  for (std::size_t i = from; i < to; ++i) {
+    switch (encoding.kind) {
+      case Kind::Windows1252:
+        if (!windows1252Byte(text[i])) refuse(text, i, encoding);
+        break;
+      case Kind::Utf8:
+        if (isSurrogatePairAt(text, i)) {
+          ++i;
+        } else if (isSurrogate(text[i])) {
+          refuse(text, i, encoding);
+        }
+        break;
+      case Kind::Utf16LittleEndian:
+      case Kind::Utf16BigEndian:
+        return;
+    }
+  }
+}
+
+std::string_view markOf(const DocumentEncoding& encoding) {
   switch (encoding.kind) {
-    case Kind::Windows1252:
-      return toStrictWindows1252(text, encoding);
     case Kind::Utf16LittleEndian:
-      return std::string(kUtf16LittleMark) + toUtf16(text, false) + encoding.lastOddByte;
+      return kUtf16LittleMark;
     case Kind::Utf16BigEndian:
-      return std::string(kUtf16BigMark) + toUtf16(text, true) + encoding.lastOddByte;
+      return kUtf16BigMark;
     case Kind::Utf8:
+      return encoding.byteOrderMark ? kUtf8Mark : std::string_view();
+    case Kind::Windows1252:
       break;
   }
-  return std::string(encoding.byteOrderMark ? kUtf8Mark : std::string_view()) +
-         toStrictUtf8(text, encoding);
+  return {};
+}
+
+void appendEncoded(StringView text, const DocumentEncoding& encoding, std::string& out) {
+  switch (encoding.kind) {
+    case Kind::Windows1252:
+      appendWindows1252(text, out);
+      return;
+    case Kind::Utf16LittleEndian:
+    case Kind::Utf16BigEndian:
+      appendUtf16(text, encoding.kind == Kind::Utf16BigEndian, out);
+      return;
+    case Kind::Utf8:
+      appendUtf8(text, out);
+      return;
+  }
 }
 
 }  // namespace scrivlet::standin

@@ -6,11 +6,14 @@
 //   UTF-8    the file is valid UTF-8 (after an optional EF BB BF, which is kept)
 //   Windows-1252   any other file: every byte is a character
 //   auto d = decodeDocument("caf\xE9\n");  d.encoding.kind == Windows1252, d.text == u"caf\u00E9\n"
-//   encodeDocument(d.text, d.encoding) == "caf\xE9\n"
-//   encodeDocument(u"\u4E2D", d.encoding) throws UnencodableText
+//   std::string bytes(markOf(d.encoding));
+//   appendEncoded(d.text, d.encoding, bytes);  bytes += d.encoding.lastOddByte;   // "caf\xE9\n"
+//   checkEncodable(u"\u4E2D", 0, 1, d.encoding) throws UnencodableText
 //       "Windows-1252 cannot hold '\u4E2D' (U+4E2D), typed at line 1"
-// Line breaks are characters here like any other; the editor keeps them.
+// Line breaks are characters here like any other; the editor keeps them. Whatever was
+// decoded from a file can be written back to it: only typed text needs checkEncodable.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,7 +42,17 @@ class UnencodableText : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-DecodedDocument decodeDocument(std::string_view bytes);
-std::string encodeDocument(StringView text, const DocumentEncoding& encoding);
+// The text of a file's bytes. Its buffer holds room for `spare` more units, so that a
+// caller who then adds as many (the editor's CRs) does not move it.
+DecodedDocument decodeDocument(std::string_view bytes, std::size_t spare = 0);
+
+// Throws UnencodableText for the first character of text[from, to) that the encoding
+// cannot hold; `from` must not stand inside a surrogate pair. The line it names counts
+// the breaks of the whole text before it.
+void checkEncodable(StringView text, std::size_t from, std::size_t to, const DocumentEncoding& encoding);
+// The bytes a file of the encoding starts with: its byte-order mark, or none.
+std::string_view markOf(const DocumentEncoding& encoding);
+// The bytes of text that checkEncodable let pass, at the end of `out`.
+void appendEncoded(StringView text, const DocumentEncoding& encoding, std::string& out);
 
 }  // namespace scrivlet::standin

@@ -7,6 +7,9 @@ namespace scrivlet::standin {
 namespace {
 
 constexpr StringView kIndentation = u" \t";
+// What the bytes are written in: large enough that a write costs little, small beside a
+// large file.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
 // Every LF that has no CR in front of it gets one.
 String withCrLfBreaks(StringView text) {
@@ -30,18 +33,47 @@ TextEditor::TextEditor(String text, std::vector<Break> breaks, DocumentEncoding 
     : text_(std::move(text)), breaks_(std::move(breaks)), encoding_(encoding) {}
 
 std::shared_ptr<TextEditor> TextEditor::fromBytes(std::string_view bytes) {
-  auto decoded = decodeDocument(bytes);
+  // Each LF may gain a CR: the text's buffer has room for them from the start, and they
+  // go in from the back, so that the text is neither copied nor moved for them.
+  const auto lfs = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  auto decoded = decodeDocument(bytes, lfs);
+  String& text = decoded.text;
   std::vector<Break> breaks;
-  for (std::size_t i = 0; i < decoded.text.size(); ++i) {
-    if (decoded.text[i] == u'\n') {
-      breaks.push_back(i > 0 && decoded.text[i - 1] == u'\r' ? Break::CrLf : Break::Lf);
-    }
+  breaks.reserve(lfs);
+  std::size_t lone = 0;
+  for (std::size_t i = text.find(u'\n'); i != String::npos; i = text.find(u'\n', i + 1)) {
+    const bool crLf = i > 0 && text[i - 1] == u'\r';
+    breaks.push_back(crLf ? Break::CrLf : Break::Lf);
+    lone += crLf ? 0 : 1;
   }
-  return std::shared_ptr<TextEditor>(
-      new TextEditor(withCrLfBreaks(decoded.text), std::move(breaks), decoded.encoding));
+  auto from = text.size();
+  text.resize(from + lone);
+  for (auto to = text.size(); to != from;) {
+    const char16_t c = text[--from];
+    text[--to] = c;
+    if (c == u'\n' && (from == 0 || text[from - 1] != u'\r')) text[--to] = u'\r';
+  }
+  return std::shared_ptr<TextEditor>(new TextEditor(std::move(text), std::move(breaks), decoded.encoding));
 }
 
 std::string TextEditor::toBytes() const {
+  flush();
+  // A unit is a byte of Windows-1252 and of ASCII, two of UTF-16: sized once for most files.
+  const bool utf16 = encoding_.kind == DocumentEncoding::Kind::Utf16LittleEndian ||
+                     encoding_.kind == DocumentEncoding::Kind::Utf16BigEndian;
+  std::string bytes;
+  bytes.reserve(markOf(encoding_).size() + text_.size() * (utf16 ? 2 : 1) + encoding_.lastOddByte.size());
+  encode(bytes, nullptr);
+  return bytes;
+}
+
+void TextEditor::writeBytes(const std::function<void(std::string_view block)>& write) const {
+  std::string block;
+  block.reserve(kBlockBytes + kBlockBytes / 2);
+  encode(block, &write);
+}
+
+void TextEditor::encode(std::string& out, const std::function<void(std::string_view block)>* write) const {
   flush();
   auto written = breaks_;
   auto below = Break::Typed;
@@ -54,25 +86,64 @@ std::string TextEditor::toBytes() const {
     if (kind == Break::Typed) kind = above;
     else above = kind;
   }
-  String text;
-  text.reserve(text_.size());
-  std::size_t next = 0;
-  for (std::size_t start = 0;;) {
-    const auto lf = text_.find(u'\n', start);
-    if (lf == String::npos) {
-      text.append(text_, start, String::npos);
-      break;
-    }
-    text.append(text_, start, lf - 1 - start);
-    text += written[next++] == Break::Lf ? StringView(u"\n") : kCrLf;
-    start = lf + 1;
+  // Only typed text can hold what the file's encoding cannot: the lines edits touched.
+  if (edited_) {
+    checkEncodable(text_, lineStart(editedFrom_), nextLineStart(text_.size() - untouchedTail_), encoding_);
   }
-  return encodeDocument(text, encoding_);
+  out += markOf(encoding_);
+  std::size_t start = 0;
+  // text_[start, end) into `out`, a block at a time, never parting a surrogate pair.
+  const auto append = [&](std::size_t end) {
+    while (start < end) {
+      auto stop = std::min(end, start + kBlockBytes);
+      if (stop < end && isHighSurrogate(text_[stop - 1])) --stop;
+      appendEncoded(StringView(text_).substr(start, stop - start), encoding_, out);
+      start = stop;
+      if (write && out.size() >= kBlockBytes) {
+        (*write)(out);
+        out.clear();
+      }
+    }
+  };
+  // A run of CRLF lines goes as it stands; an LF break leaves its CR out.
+  std::size_t next = 0;
+  for (auto lf = text_.find(u'\n'); lf != String::npos; lf = text_.find(u'\n', lf + 1)) {
+    if (written[next++] != Break::Lf) continue;
+    append(lf - 1);
+    start = lf;
+  }
+  append(text_.size());
+  out += encoding_.lastOddByte;
+  if (write && !out.empty()) (*write)(out);
+}
+
+bool TextEditor::changed() const {
+  flush();
+  return edited_ && StringView(text_).substr(editedFrom_, text_.size() - untouchedTail_ - editedFrom_) != openedSpan_;
+}
+
+void TextEditor::noteEdit(std::size_t start, std::size_t end) const {
+  if (!edited_) {
+    edited_ = true;
+    editedFrom_ = start;
+    untouchedTail_ = text_.size() - end;
+    openedSpan_.assign(text_, start, end - start);
+    return;
+  }
+  const auto spanEnd = text_.size() - untouchedTail_;
+  if (start < editedFrom_) {
+    openedSpan_.insert(0, text_, start, editedFrom_ - start);
+    editedFrom_ = start;
+  }
+  if (end > spanEnd) {
+    openedSpan_.append(text_, spanEnd, end - spanEnd);
+    untouchedTail_ = text_.size() - end;
+  }
 }
 
 std::size_t TextEditor::lineCount() const {
   flush();
-  return 1 + static_cast<std::size_t>(std::count(text_.begin(), text_.end(), u'\n'));
+  return 1 + breaks_.size();
 }
 
 void TextEditor::moveToLine(std::size_t line) {
@@ -100,6 +171,7 @@ void TextEditor::flush() const {
   if (pending_.empty()) return;
   const auto before = breaksIn(StringView(text_).substr(0, pendingAt_));
   breaks_.insert(breaks_.begin() + static_cast<std::ptrdiff_t>(before), breaksIn(pending_), Break::Typed);
+  noteEdit(pendingAt_, pendingAt_);
   text_.insert(pendingAt_, pending_);
   pending_.clear();
 }
@@ -110,6 +182,7 @@ void TextEditor::erase(std::size_t start, std::size_t end) {
   const auto count = breaksIn(StringView(text_).substr(start, end - start));
   const auto first = breaks_.begin() + static_cast<std::ptrdiff_t>(before);
   breaks_.erase(first, first + static_cast<std::ptrdiff_t>(count));
+  noteEdit(start, end);
   text_.erase(start, end - start);
 }
 
@@ -181,6 +254,7 @@ void TextEditor::SmartFormat() {
     formatted += kCrLf;
   }
   // Only indentation changes: the lines and their breaks stay as they are.
+  noteEdit(first, last);
   text_.replace(first, last - first, formatted);
 
   if (!selected) {

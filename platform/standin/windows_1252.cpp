@@ -16,11 +16,15 @@ constexpr char16_t kHighControls[32] = {
 String fromWindows1252(std::string_view bytes) {
   String text;
   text.reserve(bytes.size());
+  appendFromWindows1252(bytes, text);
+  return text;
+}
+
+void appendFromWindows1252(std::string_view bytes, String& text) {
   for (const char byte : bytes) {
     const auto b = static_cast<unsigned char>(byte);
     text += b >= 0x80 && b <= 0x9F ? kHighControls[b - 0x80] : static_cast<char16_t>(b);
   }
-  return text;
 }
 
 std::optional<char> windows1252Byte(char16_t c) {
