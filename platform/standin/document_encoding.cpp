@@ -17,11 +17,35 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
 
-void appendFromUtf16(std::string_view bytes, bool bigEndian, String& text) {
+// Units into a buffer with room for them and for a CR before each LF.
+class TextWriter {
+ public:
+  TextWriter(String& text, std::vector<bool>& crAdded) : begin_(text.data()), out_(begin_), crAdded_(crAdded) {}
+  void put(char16_t c) {
+    if (c == u'\n') {
+      const bool alone = out_ == begin_ || out_[-1] != u'\r';
+      if (alone) *out_++ = u'\r';
+      crAdded_.push_back(alone);
+    }
+    *out_++ = c;
+  }
+  // Eight ASCII bytes, none of them an LF.
+  void putPlain(const char* eight) {
+    for (int k = 0; k < 8; ++k) *out_++ = static_cast<unsigned char>(eight[k]);
+  }
+  std::size_t written() const { return static_cast<std::size_t>(out_ - begin_); }
+
+ private:
+  char16_t* begin_;
+  char16_t* out_;
+  std::vector<bool>& crAdded_;
+};
+
+void decodeUtf16(std::string_view bytes, bool bigEndian, TextWriter& text) {
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     const auto first = static_cast<unsigned char>(bytes[i]);
     const auto second = static_cast<unsigned char>(bytes[i + 1]);
-    text += static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first);
+    text.put(static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
   }
 }
 
@@ -42,21 +66,25 @@ bool continuation(std::string_view bytes, std::size_t at) {
   return at < bytes.size() && (unit(bytes, at) & 0xC0) == 0x80;
 }
 
-// `utf8` as UTF-16 into `out` (room for all of it given), where it ends; nullptr when it is
-// not valid UTF-8: a byte that starts no character, a sequence cut short, a character
-// spelled longer than it needs (overlong), a surrogate, or one beyond U+10FFFF.
-char16_t* decodedUtf8(std::string_view utf8, char16_t* out) {
+// `utf8` as UTF-16 into `text`; false when it is not valid UTF-8: a byte that starts no
+// character, a sequence cut short, a character spelled longer than it needs (overlong), a
+// surrogate, or one beyond U+10FFFF.
+bool decodeUtf8(std::string_view utf8, TextWriter& text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    for (std::uint64_t eight = 0; i + 8 <= utf8.size(); i += 8) {  // ASCII, eight bytes at a time
+    // Eight bytes at a time while they are ASCII and hold no LF.
+    for (std::uint64_t eight = 0; i + 8 <= utf8.size(); i += 8) {
       std::memcpy(&eight, utf8.data() + i, sizeof eight);
-      if ((eight & 0x8080808080808080u) != 0) break;
-      for (int k = 0; k < 8; ++k) *out++ = static_cast<char16_t>(utf8[i + static_cast<std::size_t>(k)]);
+      const auto lf = eight ^ (kOnes * '\n');
+      if (((eight & kHighBits) | ((lf - kOnes) & ~lf & kHighBits)) != 0) break;
+      text.putPlain(utf8.data() + i);
     }
     if (i >= utf8.size()) break;
     const auto lead = unit(utf8, i);
     if (lead < 0x80) {
-      *out++ = lead;
+      text.put(lead);
       ++i;
       continue;
     }
@@ -70,22 +98,22 @@ char16_t* decodedUtf8(std::string_view utf8, char16_t* out) {
     } else if (lead >= 0xF0 && lead <= 0xF4) {
       extra = 3, cp = lead & 0x07, least = 0x10000;
     } else {
-      return nullptr;
+      return false;
     }
     for (std::size_t k = 1; k <= extra; ++k) {
-      if (!continuation(utf8, i + k)) return nullptr;
+      if (!continuation(utf8, i + k)) return false;
       cp = (cp << 6) | (unit(utf8, i + k) & 0x3F);
     }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return nullptr;
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
     if (cp >= 0x10000) {
-      *out++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-      *out++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      text.put(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+      text.put(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
     } else {
-      *out++ = static_cast<char16_t>(cp);
+      text.put(static_cast<char16_t>(cp));
     }
     i += extra + 1;
   }
-  return out;
+  return true;
 }
 
 // The character that starts at `offset`, as the user would see it: "'\u4E2D' (U+4E2D)".
@@ -119,30 +147,41 @@ std::string DocumentEncoding::name() const {
   return "UTF-16";
 }
 
-DecodedDocument decodeDocument(std::string_view bytes, std::size_t spare) {
+DecodedDocument decodeDocument(std::string_view bytes) {
   DecodedDocument decoded;
+  // No encoding here has more units than bytes, and each LF may gain a CR.
+  const auto lfs = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  decoded.text.resize(bytes.size() + lfs);
+  decoded.crAdded.reserve(lfs);
+  const auto decode = [&](const auto& into) {
+    decoded.crAdded.clear();
+    TextWriter text(decoded.text, decoded.crAdded);
+    const bool whole = into(text);
+    decoded.text.resize(text.written());
+    return whole;
+  };
   const auto mark = bytes.substr(0, 2);
   if (mark == kUtf16LittleMark || mark == kUtf16BigMark) {
     const bool bigEndian = mark == kUtf16BigMark;
     const auto pairs = bytes.substr(2, (bytes.size() - 2) / 2 * 2);
     decoded.encoding = {bigEndian ? Kind::Utf16BigEndian : Kind::Utf16LittleEndian, true,
                         std::string(bytes.substr(2 + pairs.size()))};
-    decoded.text.reserve(pairs.size() / 2 + spare);
-    appendFromUtf16(pairs, bigEndian, decoded.text);
+    decode([&](TextWriter& text) {
+      decodeUtf16(pairs, bigEndian, text);
+      return true;
+    });
     return decoded;
   }
   const bool utf8Mark = bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark;
-  const auto body = utf8Mark ? bytes.substr(kUtf8Mark.size()) : bytes;
-  // A UTF-8 text has no more units than bytes; the buffer is sized once, for either reading.
-  decoded.text.reserve(bytes.size() + spare);
-  decoded.text.resize(body.size());
-  if (const auto end = decodedUtf8(body, decoded.text.data())) {
-    decoded.text.resize(static_cast<std::size_t>(end - decoded.text.data()));
+  if (decode([&](TextWriter& text) { return decodeUtf8(utf8Mark ? bytes.substr(kUtf8Mark.size()) : bytes, text); })) {
     decoded.encoding = {Kind::Utf8, utf8Mark, {}};
     return decoded;
   }
-  decoded.text.clear();
-  appendFromWindows1252(bytes, decoded.text);
+  decoded.text.resize(bytes.size() + lfs);
+  decode([&](TextWriter& text) {
+    for (const char byte : bytes) text.put(windows1252Char(static_cast<unsigned char>(byte)));
+    return true;
+  });
   decoded.encoding = {Kind::Windows1252, false, {}};
   return decoded;
 }

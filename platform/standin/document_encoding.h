@@ -5,18 +5,20 @@
 //            that makes no pair (an odd length) is kept as it is, at the end
 //   UTF-8    the file is valid UTF-8 (after an optional EF BB BF, which is kept)
 //   Windows-1252   any other file: every byte is a character
-//   auto d = decodeDocument("caf\xE9\n");  d.encoding.kind == Windows1252, d.text == u"caf\u00E9\n"
+//   auto d = decodeDocument("caf\xE9\n");  d.encoding.kind == Windows1252, d.text == u"caf\u00E9\r\n"
+//   d.crAdded == {true}
 //   std::string bytes(markOf(d.encoding));
-//   appendEncoded(d.text, d.encoding, bytes);  bytes += d.encoding.lastOddByte;   // "caf\xE9\n"
+//   appendEncoded(u"caf\u00E9\n", d.encoding, bytes);  bytes += d.encoding.lastOddByte;   // "caf\xE9\n"
 //   checkEncodable(u"\u4E2D", 0, 1, d.encoding) throws UnencodableText
 //       "Windows-1252 cannot hold '\u4E2D' (U+4E2D), typed at line 1"
-// Line breaks are characters here like any other; the editor keeps them. Whatever was
+// Beyond the CRs put in, line breaks are characters like any other. Whatever was
 // decoded from a file can be written back to it: only typed text needs checkEncodable.
 
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/text.h"
 
@@ -31,8 +33,11 @@ struct DocumentEncoding {
   std::string name() const;  // "UTF-8", "Windows-1252", "UTF-16"
 };
 
+// The text as the editor keeps it: every LF has a CR before it, put there when the file
+// had none; crAdded tells, for each LF in order, whether its CR was put there.
 struct DecodedDocument {
   String text;
+  std::vector<bool> crAdded;
   DocumentEncoding encoding;
 };
 
@@ -42,9 +47,8 @@ class UnencodableText : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The text of a file's bytes. Its buffer holds room for `spare` more units, so that a
-// caller who then adds as many (the editor's CRs) does not move it.
-DecodedDocument decodeDocument(std::string_view bytes, std::size_t spare = 0);
+// The text of a file's bytes, in one pass into a buffer sized once.
+DecodedDocument decodeDocument(std::string_view bytes);
 
 // Throws UnencodableText for the first character of text[from, to) that the encoding
 // cannot hold; `from` must not stand inside a surrogate pair. The line it names counts

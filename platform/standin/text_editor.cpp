@@ -33,27 +33,13 @@ TextEditor::TextEditor(String text, std::vector<Break> breaks, DocumentEncoding 
     : text_(std::move(text)), breaks_(std::move(breaks)), encoding_(encoding) {}
 
 std::shared_ptr<TextEditor> TextEditor::fromBytes(std::string_view bytes) {
-  // Each LF may gain a CR: the text's buffer has room for them from the start, and they
-  // go in from the back, so that the text is neither copied nor moved for them.
-  const auto lfs = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  auto decoded = decodeDocument(bytes, lfs);
-  String& text = decoded.text;
+  auto decoded = decodeDocument(bytes);
   std::vector<Break> breaks;
-  breaks.reserve(lfs);
-  std::size_t lone = 0;
-  for (std::size_t i = text.find(u'\n'); i != String::npos; i = text.find(u'\n', i + 1)) {
-    const bool crLf = i > 0 && text[i - 1] == u'\r';
-    breaks.push_back(crLf ? Break::CrLf : Break::Lf);
-    lone += crLf ? 0 : 1;
-  }
-  auto from = text.size();
-  text.resize(from + lone);
-  for (auto to = text.size(); to != from;) {
-    const char16_t c = text[--from];
-    text[--to] = c;
-    if (c == u'\n' && (from == 0 || text[from - 1] != u'\r')) text[--to] = u'\r';
-  }
-  return std::shared_ptr<TextEditor>(new TextEditor(std::move(text), std::move(breaks), decoded.encoding));
+  breaks.reserve(decoded.crAdded.size());
+  for (const bool added : decoded.crAdded) breaks.push_back(added ? Break::Lf : Break::CrLf);
+  decoded.crAdded = {};
+  return std::shared_ptr<TextEditor>(
+      new TextEditor(std::move(decoded.text), std::move(breaks), decoded.encoding));
 }
 
 std::string TextEditor::toBytes() const {
