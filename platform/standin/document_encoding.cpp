@@ -13,6 +13,9 @@ namespace {
 
 using Kind = DocumentEncoding::Kind;
 
+// Eight bytes are read and four units written as one 64-bit word: both hosts are little endian.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the word at a time reading takes little endian");
+
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
@@ -29,9 +32,14 @@ class TextWriter {
     }
     *out_++ = c;
   }
-  // Eight ASCII bytes, none of them an LF.
-  void putPlain(const char* eight) {
-    for (int k = 0; k < 8; ++k) *out_++ = static_cast<unsigned char>(eight[k]);
+  // Eight ASCII bytes, none of them an LF, widened four at a time.
+  void putPlain(std::uint64_t eight) {
+    for (const std::uint64_t four : {eight & 0xFFFFFFFFu, eight >> 32}) {
+      auto units = (four | four << 16) & 0x0000FFFF0000FFFFu;
+      units = (units | units << 8) & 0x00FF00FF00FF00FFu;
+      std::memcpy(out_, &units, sizeof units);
+      out_ += 4;
+    }
   }
   std::size_t written() const { return static_cast<std::size_t>(out_ - begin_); }
 
@@ -66,20 +74,36 @@ bool continuation(std::string_view bytes, std::size_t at) {
   return at < bytes.size() && (unit(bytes, at) & 0xC0) == 0x80;
 }
 
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// The high bit of each byte of `eight` that is zero, and only of those.
+std::uint64_t zeroBytes(std::uint64_t eight) {
+  return ~(((eight & ~kHighBits) + ~kHighBits) | eight | ~kHighBits);
+}
+
+std::size_t lineFeedsIn(std::string_view bytes) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+  for (std::uint64_t eight = 0; i + 8 <= bytes.size(); i += 8) {
+    std::memcpy(&eight, bytes.data() + i, sizeof eight);
+    // Each byte of the marks is 0 or 1; the multiplication sums them in the top byte.
+    count += static_cast<std::size_t>(((zeroBytes(eight ^ (kOnes * '\n')) >> 7) * kOnes) >> 56);
+  }
+  return count + static_cast<std::size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.end(), '\n'));
+}
+
 // `utf8` as UTF-16 into `text`; false when it is not valid UTF-8: a byte that starts no
 // character, a sequence cut short, a character spelled longer than it needs (overlong), a
 // surrogate, or one beyond U+10FFFF.
 bool decodeUtf8(std::string_view utf8, TextWriter& text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   std::size_t i = 0;
   while (i < utf8.size()) {
     // Eight bytes at a time while they are ASCII and hold no LF.
     for (std::uint64_t eight = 0; i + 8 <= utf8.size(); i += 8) {
       std::memcpy(&eight, utf8.data() + i, sizeof eight);
-      const auto lf = eight ^ (kOnes * '\n');
-      if (((eight & kHighBits) | ((lf - kOnes) & ~lf & kHighBits)) != 0) break;
-      text.putPlain(utf8.data() + i);
+      if (((eight & kHighBits) | zeroBytes(eight ^ (kOnes * '\n'))) != 0) break;
+      text.putPlain(eight);
     }
     if (i >= utf8.size()) break;
     const auto lead = unit(utf8, i);
@@ -150,7 +174,7 @@ std::string DocumentEncoding::name() const {
 DecodedDocument decodeDocument(std::string_view bytes) {
   DecodedDocument decoded;
   // No encoding here has more units than bytes, and each LF may gain a CR.
-  const auto lfs = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  const auto lfs = lineFeedsIn(bytes);
   decoded.text.resize(bytes.size() + lfs);
   decoded.crAdded.reserve(lfs);
   const auto decode = [&](const auto& into) {
@@ -221,6 +245,18 @@ std::string_view markOf(const DocumentEncoding& encoding) {
 }
 
 void appendEncoded(StringView text, const DocumentEncoding& encoding, std::string& out) {
+  // ASCII is one byte a unit in both 8-bit encodings, narrowed in a loop the compiler widens.
+  if (encoding.kind == Kind::Utf8 || encoding.kind == Kind::Windows1252) {
+    char16_t any = 0;
+    for (const char16_t c : text) any = static_cast<char16_t>(any | c);
+    if (any < 0x80) {
+      const auto at = out.size();
+      out.resize(at + text.size());
+      char* bytes = out.data() + at;
+      for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<char>(text[i]);
+      return;
+    }
+  }
   switch (encoding.kind) {
     case Kind::Windows1252:
       appendWindows1252(text, out);

@@ -2,6 +2,8 @@
 #include "platform/standin/text_editor.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace scrivlet::standin {
 namespace {
@@ -22,6 +24,22 @@ String withCrLfBreaks(StringView text) {
   return out;
 }
 
+
+// The first LF at or after `from`, looked for four units at a time; npos when there is none.
+std::size_t lineFeedFrom(StringView text, std::size_t from) {
+  constexpr std::uint64_t kUnitOnes = 0x0001000100010001u;
+  constexpr std::uint64_t kLow15 = 0x7FFF7FFF7FFF7FFFu;
+  std::size_t i = from;
+  for (std::uint64_t four = 0; i + 4 <= text.size(); i += 4) {
+    std::memcpy(&four, text.data() + i, sizeof four);
+    const auto lf = four ^ (kUnitOnes * u'\n');
+    if (~(((lf & kLow15) + kLow15) | lf | kLow15) != 0) break;  // a unit of `lf` is zero
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] == u'\n') return i;
+  }
+  return StringView::npos;
+}
 
 std::size_t breaksIn(StringView text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n'));
@@ -93,7 +111,7 @@ void TextEditor::encode(std::string& out, const std::function<void(std::string_v
   };
   // A run of CRLF lines goes as it stands; an LF break leaves its CR out.
   std::size_t next = 0;
-  for (auto lf = text_.find(u'\n'); lf != String::npos; lf = text_.find(u'\n', lf + 1)) {
+  for (auto lf = lineFeedFrom(text_, 0); lf != String::npos; lf = lineFeedFrom(text_, lf + 1)) {
     if (written[next++] != Break::Lf) continue;
     append(lf - 1);
     start = lf;
