@@ -95,30 +95,55 @@ void TextEditor::encode(std::string& out, const std::function<void(std::string_v
     checkEncodable(text_, lineStart(editedFrom_), nextLineStart(text_.size() - untouchedTail_), encoding_);
   }
   out += markOf(encoding_);
-  std::size_t start = 0;
-  // text_[start, end) into `out`, a block at a time, never parting a surrogate pair.
-  const auto append = [&](std::size_t end) {
-    while (start < end) {
-      auto stop = std::min(end, start + kBlockBytes);
-      if (stop < end && isHighSurrogate(text_[stop - 1])) --stop;
-      appendEncoded(StringView(text_).substr(start, stop - start), encoding_, out);
-      start = stop;
-      if (write && out.size() >= kBlockBytes) {
-        (*write)(out);
-        out.clear();
-      }
+  const bool oneByteAscii =
+      encoding_.kind == DocumentEncoding::Kind::Utf8 || encoding_.kind == DocumentEncoding::Kind::Windows1252;
+  std::size_t next = 0;  // in `written`, the break of the next LF
+  // A block at a time, each ending behind an LF (or at the end), so no break is parted.
+  for (std::size_t start = 0; start < text_.size();) {
+    const auto lf = lineFeedFrom(text_, std::min(start + kBlockBytes, text_.size()));
+    const auto end = lf == String::npos ? text_.size() : lf + 1;
+    if (!oneByteAscii || !appendAsciiLines(start, end, written, next, out)) {
+      appendLines(start, end, written, next, out);
     }
-  };
-  // A run of CRLF lines goes as it stands; an LF break leaves its CR out.
-  std::size_t next = 0;
-  for (auto lf = lineFeedFrom(text_, 0); lf != String::npos; lf = lineFeedFrom(text_, lf + 1)) {
-    if (written[next++] != Break::Lf) continue;
-    append(lf - 1);
-    start = lf;
+    start = end;
+    if (write && out.size() >= kBlockBytes) {
+      (*write)(out);
+      out.clear();
+    }
   }
-  append(text_.size());
   out += encoding_.lastOddByte;
   if (write && !out.empty()) (*write)(out);
+}
+
+bool TextEditor::appendAsciiLines(std::size_t start, std::size_t end, const std::vector<Break>& written,
+                                  std::size_t& next, std::string& out) const {
+  const auto at = out.size();
+  out.resize(at + (end - start));
+  char* bytes = out.data() + at;
+  auto breaks = next;
+  for (std::size_t i = start; i < end; ++i) {
+    const char16_t c = text_[i];
+    if (c >= 0x80) {
+      out.resize(at);
+      return false;
+    }
+    if (c == u'\n' && written[breaks++] == Break::Lf) --bytes;  // over its CR
+    *bytes++ = static_cast<char>(c);
+  }
+  out.resize(static_cast<std::size_t>(bytes - out.data()));
+  next = breaks;
+  return true;
+}
+
+void TextEditor::appendLines(std::size_t start, std::size_t end, const std::vector<Break>& written,
+                             std::size_t& next, std::string& out) const {
+  // A run of CRLF lines goes as it stands; an LF break leaves its CR out.
+  for (auto lf = lineFeedFrom(text_, start); lf != String::npos && lf < end; lf = lineFeedFrom(text_, lf + 1)) {
+    if (written[next++] != Break::Lf) continue;
+    appendEncoded(StringView(text_).substr(start, lf - 1 - start), encoding_, out);
+    start = lf;
+  }
+  appendEncoded(StringView(text_).substr(start, end - start), encoding_, out);
 }
 
 bool TextEditor::changed() const {

@@ -109,6 +109,13 @@ class TextEditor final : public IGenericDocument,
   void noteEdit(std::size_t start, std::size_t end) const;
   // The bytes into `out`; with `write`, each block is handed over once it is full.
   void encode(std::string& out, const std::function<void(std::string_view block)>* write) const;
+  // The bytes of text_[start, end) into `out`, `next` the index in `written` of its first
+  // LF's break, moved on past its LFs. The ASCII one writes one byte a unit, for UTF-8 and
+  // Windows-1252, and gives up (false, nothing written) at the first unit beyond ASCII.
+  bool appendAsciiLines(std::size_t start, std::size_t end, const std::vector<Break>& written,
+                        std::size_t& next, std::string& out) const;
+  void appendLines(std::size_t start, std::size_t end, const std::vector<Break>& written,
+                   std::size_t& next, std::string& out) const;
 
   // Typing at the caret with nothing selected collects in pending_ and joins the text at
   // pendingAt_ before anything else reads or changes it: typing line after line then moves
