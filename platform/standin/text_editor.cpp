@@ -25,15 +25,20 @@ String withCrLfBreaks(StringView text) {
 }
 
 
-// The first LF at or after `from`, looked for four units at a time; npos when there is none.
-std::size_t lineFeedFrom(StringView text, std::size_t from) {
+// Four units read as one word (both hosts are little endian): whether one of them is an LF.
+bool hasLineFeed(std::uint64_t four) {
   constexpr std::uint64_t kUnitOnes = 0x0001000100010001u;
   constexpr std::uint64_t kLow15 = 0x7FFF7FFF7FFF7FFFu;
+  const auto lf = four ^ (kUnitOnes * u'\n');
+  return ~(((lf & kLow15) + kLow15) | lf | kLow15) != 0;  // a unit of `lf` is zero
+}
+
+// The first LF at or after `from`, looked for four units at a time; npos when there is none.
+std::size_t lineFeedFrom(StringView text, std::size_t from) {
   std::size_t i = from;
   for (std::uint64_t four = 0; i + 4 <= text.size(); i += 4) {
     std::memcpy(&four, text.data() + i, sizeof four);
-    const auto lf = four ^ (kUnitOnes * u'\n');
-    if (~(((lf & kLow15) + kLow15) | lf | kLow15) != 0) break;  // a unit of `lf` is zero
+    if (hasLineFeed(four)) break;
   }
   for (; i < text.size(); ++i) {
     if (text[i] == u'\n') return i;
@@ -121,8 +126,19 @@ bool TextEditor::appendAsciiLines(std::size_t start, std::size_t end, const std:
   out.resize(at + (end - start));
   char* bytes = out.data() + at;
   auto breaks = next;
-  for (std::size_t i = start; i < end; ++i) {
-    const char16_t c = text_[i];
+  for (std::size_t i = start; i < end;) {
+    // Four units at a time while they are ASCII and hold no LF.
+    std::uint64_t four = 0;
+    if (i + 4 <= end) std::memcpy(&four, text_.data() + i, sizeof four);
+    if (i + 4 <= end && (four & 0xFF80FF80FF80FF80u) == 0 && !hasLineFeed(four)) {
+      const auto narrowed = static_cast<std::uint32_t>((four & 0xFF) | (four >> 8 & 0xFF00) | (four >> 16 & 0xFF0000) |
+                                                       (four >> 24 & 0xFF000000));
+      std::memcpy(bytes, &narrowed, sizeof narrowed);
+      bytes += 4;
+      i += 4;
+      continue;
+    }
+    const char16_t c = text_[i++];
     if (c >= 0x80) {
       out.resize(at);
       return false;
