@@ -20,33 +20,50 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
 
-// Units into a buffer with room for them and for a CR before each LF.
+// Units at the end of a text, through a small buffer that is appended whole when full:
+// the text's own buffer is written once, never filled first.
 class TextWriter {
  public:
-  TextWriter(String& text, std::vector<bool>& crAdded) : begin_(text.data()), out_(begin_), crAdded_(crAdded) {}
+  TextWriter(String& text, std::vector<bool>& crAdded) : text_(text), crAdded_(crAdded) {}
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
   void put(char16_t c) {
+    room(2);
     if (c == u'\n') {
-      const bool alone = out_ == begin_ || out_[-1] != u'\r';
+      const bool alone = last_ != u'\r';
       if (alone) *out_++ = u'\r';
       crAdded_.push_back(alone);
     }
     *out_++ = c;
+    last_ = c;
   }
   // Eight ASCII bytes, none of them an LF, widened four at a time.
   void putPlain(std::uint64_t eight) {
+    room(8);
     for (const std::uint64_t four : {eight & 0xFFFFFFFFu, eight >> 32}) {
       auto units = (four | four << 16) & 0x0000FFFF0000FFFFu;
       units = (units | units << 8) & 0x00FF00FF00FF00FFu;
       std::memcpy(out_, &units, sizeof units);
       out_ += 4;
     }
+    last_ = static_cast<char16_t>(eight >> 56);
   }
-  std::size_t written() const { return static_cast<std::size_t>(out_ - begin_); }
+  void finish() {
+    text_.append(buffer_, static_cast<std::size_t>(out_ - buffer_));
+    out_ = buffer_;
+  }
 
  private:
-  char16_t* begin_;
-  char16_t* out_;
+  void room(std::size_t units) {
+    if (out_ + units > buffer_ + kUnits) finish();
+  }
+
+  static constexpr std::size_t kUnits = 4096;
+  String& text_;
   std::vector<bool>& crAdded_;
+  char16_t buffer_[kUnits];
+  char16_t* out_ = buffer_;
+  char16_t last_ = 0;
 };
 
 void decodeUtf16(std::string_view bytes, bool bigEndian, TextWriter& text) {
@@ -175,13 +192,14 @@ DecodedDocument decodeDocument(std::string_view bytes) {
   DecodedDocument decoded;
   // No encoding here has more units than bytes, and each LF may gain a CR.
   const auto lfs = lineFeedsIn(bytes);
-  decoded.text.resize(bytes.size() + lfs);
+  decoded.text.reserve(bytes.size() + lfs);
   decoded.crAdded.reserve(lfs);
   const auto decode = [&](const auto& into) {
+    decoded.text.clear();
     decoded.crAdded.clear();
     TextWriter text(decoded.text, decoded.crAdded);
     const bool whole = into(text);
-    decoded.text.resize(text.written());
+    text.finish();
     return whole;
   };
   const auto mark = bytes.substr(0, 2);
@@ -201,7 +219,6 @@ DecodedDocument decodeDocument(std::string_view bytes) {
     decoded.encoding = {Kind::Utf8, utf8Mark, {}};
     return decoded;
   }
-  decoded.text.resize(bytes.size() + lfs);
   decode([&](TextWriter& text) {
     for (const char byte : bytes) text.put(windows1252Char(static_cast<unsigned char>(byte)));
     return true;
