@@ -116,11 +116,15 @@ std::size_t lineFeedsIn(std::string_view bytes) {
 bool decodeUtf8(std::string_view utf8, TextWriter& text) {
   std::size_t i = 0;
   while (i < utf8.size()) {
-    // Eight bytes at a time while they are ASCII and hold no LF.
+    // Eight bytes at a time while they are ASCII; those with an LF one by one.
     for (std::uint64_t eight = 0; i + 8 <= utf8.size(); i += 8) {
       std::memcpy(&eight, utf8.data() + i, sizeof eight);
-      if (((eight & kHighBits) | zeroBytes(eight ^ (kOnes * '\n'))) != 0) break;
-      text.putPlain(eight);
+      if ((eight & kHighBits) != 0) break;
+      if (zeroBytes(eight ^ (kOnes * '\n')) == 0) {
+        text.putPlain(eight);
+      } else {
+        for (std::size_t k = 0; k < 8; ++k) text.put(unit(utf8, i + k));
+      }
     }
     if (i >= utf8.size()) break;
     const auto lead = unit(utf8, i);
