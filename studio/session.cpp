@@ -193,15 +193,10 @@ void Session::write(const std::filesystem::path& file) {
 
 void Session::write(std::ostream& out) {
   try {
-    document()->writeBytes([&](std::string_view block) {
-      if (!out.write(block.data(), static_cast<std::streamsize>(block.size()))) {
-        throw HostError("cannot write the document to standard output");
-      }
-    });
+    document()->writeBytes([&](std::string_view block) { writeStandardOutput(out, block, "the document"); });
   } catch (const standin::UnencodableText& refused) {
     throw HostError("cannot write " + quoted(documentFile_) + " to standard output: " + refused.what());
   }
-  writeStandardOutput(out, {}, "the document");
 }
 
 }  // namespace scrivlet::studio
