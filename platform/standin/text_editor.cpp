@@ -143,7 +143,8 @@ bool TextEditor::appendAsciiLines(std::size_t start, std::size_t end, const std:
       out.resize(at);
       return false;
     }
-    if (c == u'\n' && written[breaks++] == Break::Lf) --bytes;  // over its CR
+    // An LF break is written over its CR.
+    if (c == u'\n' && written[breaks++] == Break::Lf && bytes > out.data() + at && bytes[-1] == '\r') --bytes;
     *bytes++ = static_cast<char>(c);
   }
   out.resize(static_cast<std::size_t>(bytes - out.data()));
@@ -156,7 +157,8 @@ void TextEditor::appendLines(std::size_t start, std::size_t end, const std::vect
   // A run of CRLF lines goes as it stands; an LF break leaves its CR out.
   for (auto lf = lineFeedFrom(text_, start); lf != String::npos && lf < end; lf = lineFeedFrom(text_, lf + 1)) {
     if (written[next++] != Break::Lf) continue;
-    appendEncoded(StringView(text_).substr(start, lf - 1 - start), encoding_, out);
+    const auto cr = lf > start && text_[lf - 1] == u'\r' ? lf - 1 : lf;
+    appendEncoded(StringView(text_).substr(start, cr - start), encoding_, out);
     start = lf;
   }
   appendEncoded(StringView(text_).substr(start, end - start), encoding_, out);
