@@ -56,7 +56,9 @@ SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& ar
   // Shared by the run and by what the run owes standard output if the IDE cannot start.
   const auto input = std::make_shared<const std::string>(filter ? readStandardInput() : readFile(*file));
   const std::string& bytes = *input;
-  const auto lines = standin::TextEditor::fromBytes(bytes)->lineCount();
+  // The run's one editor, opened in the session once it has started.
+  auto editor = standin::TextEditor::fromBytes(bytes);
+  const auto lines = editor->lineCount();
   std::int64_t line = 0;
   try {
     line = parseInteger(*lineText, "--line", 1, static_cast<std::int64_t>(lines));
@@ -73,7 +75,7 @@ SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& ar
   auto unstarted = [input, toStdout](std::ostream& out) {
     if (toStdout) out.write(input->data(), static_cast<std::streamsize>(input->size())).flush();
   };
-  return {[file = *file, input, line, toStdout, lock](Session& session, std::ostream& out) {
+  return {[file = *file, input, editor, line, toStdout, lock](Session& session, std::ostream& out) {
     const std::string& bytes = *input;
     bool documentOut = false;  // the document, documented or as it came, is on standard output
     // Whatever fails once the input is read, standard output gets the document as it came:
@@ -87,7 +89,7 @@ SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& ar
       bool typed = false;
       std::optional<String> reason;
       if (session.connect()) {
-        session.open(file, bytes);
+        session.open(file, editor);
         session.caret(line);
         const auto traced = session.outputWindow().size();
         if (session.command(u"Scrivlet")) {

@@ -1,5 +1,9 @@
 #include "studio/session.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <system_error>
 
@@ -28,14 +32,22 @@ std::string readFile(const std::filesystem::path& file) {
 }
 
 std::string readStandardInput() {
-  std::string bytes;
-  char buffer[65536];
-  while (std::cin.read(buffer, sizeof buffer), std::cin.gcount() > 0) {
-    const auto n = static_cast<std::size_t>(std::cin.gcount());
-    if (bytes.size() + n > kMostInputBytes) throw HostError("cannot read standard input: larger than 1 GiB");
-    bytes.append(buffer, n);
+  // Read in blocks straight into one buffer, sized at once to a file given as standard input.
+  struct stat status {};
+  const bool sized = ::fstat(::fileno(stdin), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
+  const auto hint = sized ? std::min(static_cast<std::size_t>(status.st_size), kMostInputBytes) : 0;
+  std::string bytes(std::max<std::size_t>(hint + 1, 65536), '\0');  // one more: the end seen in place
+  std::size_t size = 0;
+  for (;;) {
+    if (size == bytes.size()) bytes.resize(std::min(bytes.size() * 2, kMostInputBytes + 1));
+    const auto wanted = bytes.size() - size;
+    const auto n = std::fread(bytes.data() + size, 1, wanted, stdin);
+    size += n;
+    if (size > kMostInputBytes) throw HostError("cannot read standard input: larger than 1 GiB");
+    if (n < wanted) break;
   }
-  if (std::cin.bad()) throw HostError("cannot read standard input");
+  if (std::ferror(stdin)) throw HostError("cannot read standard input");
+  bytes.resize(size);
   return bytes;
 }
 
@@ -134,20 +146,22 @@ bool Session::build() {
 void Session::open(const std::filesystem::path& file) { open(file, readFile(file)); }
 
 void Session::open(const std::filesystem::path& file, std::string_view bytes) {
-  document_ = standin::TextEditor::fromBytes(bytes);
+  open(file, standin::TextEditor::fromBytes(bytes));
+}
+
+void Session::open(const std::filesystem::path& file, std::shared_ptr<standin::TextEditor> document) {
+  document_ = std::move(document);
   documentFile_ = file;
-  openedText_ = document_->text();
   app_->setActiveDocument(document_);
 }
 
 void Session::close() {
   document_.reset();
   documentFile_.clear();
-  openedText_.clear();
   app_->setActiveDocument(nullptr);
 }
 
-bool Session::changed() const { return document()->text() != openedText_; }
+bool Session::changed() const { return document()->changed(); }
 
 const std::shared_ptr<standin::TextEditor>& Session::document() const {
   if (!document_) throw HostError("no document is open");
@@ -178,13 +192,11 @@ void Session::write(const std::filesystem::path& file) {
 }
 
 void Session::write(std::ostream& out) {
-  std::string bytes;
   try {
-    bytes = document()->toBytes();
+    document()->writeBytes([&](std::string_view block) { writeStandardOutput(out, block, "the document"); });
   } catch (const standin::UnencodableText& refused) {
     throw HostError("cannot write " + quoted(documentFile_) + " to standard output: " + refused.what());
   }
-  writeStandardOutput(out, bytes, "the document");
 }
 
 }  // namespace scrivlet::studio

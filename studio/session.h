@@ -59,6 +59,8 @@ class Session {
   void open(const std::filesystem::path& file);  // the active document; HostError if unreadable
   // The active document from bytes already read, as if from `file` ("-": standard input).
   void open(const std::filesystem::path& file, std::string_view bytes);
+  // The active document already built from them.
+  void open(const std::filesystem::path& file, std::shared_ptr<standin::TextEditor> document);
   void close();                                  // no active document
   void caret(std::int64_t line);                 // at the start of the line; 1..line count
   void write();                                  // to the file it was opened from, replaced whole
@@ -87,7 +89,6 @@ class Session {
   std::shared_ptr<standin::StandinApplication> app_;
   std::shared_ptr<standin::TextEditor> document_;
   std::filesystem::path documentFile_;
-  String openedText_;
   std::string where_;
   bool connected_ = false;
   bool shutDown_ = false;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -41,16 +42,20 @@ std::string readRegularFile(const std::filesystem::path& file, std::size_t most)
   struct stat status {};
   if (::fstat(opened.get(), &status) != 0) throw readError(errno);
   if (!S_ISREG(status.st_mode)) throw FileReadError("not a file");
-  std::string bytes;
-  char buffer[65536];
-  while (bytes.size() <= most) {
-    const auto n = ::read(opened.get(), buffer, sizeof buffer);
+  // Read straight into a buffer of the file's size and one byte more, where the end shows;
+  // a file that grows meanwhile grows it, to most + 1 at the most.
+  const auto size = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+  std::string bytes(std::min(size, most) + 1, '\0');
+  std::size_t done = 0;
+  while (done <= most) {
+    if (done == bytes.size()) bytes.resize(std::min(bytes.size() * 2, most + 1));
+    const auto n = ::read(opened.get(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw readError(errno);
     if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    done += static_cast<std::size_t>(n);
   }
-  if (bytes.size() > most + 1) bytes.resize(most + 1);
+  bytes.resize(done);
   return bytes;
 }
 

@@ -5,15 +5,20 @@
 //            that makes no pair (an odd length) is kept as it is, at the end
 //   UTF-8    the file is valid UTF-8 (after an optional EF BB BF, which is kept)
 //   Windows-1252   any other file: every byte is a character
-//   auto d = decodeDocument("caf\xE9\n");  d.encoding.kind == Windows1252, d.text == u"caf\u00E9\n"
-//   encodeDocument(d.text, d.encoding) == "caf\xE9\n"
-//   encodeDocument(u"\u4E2D", d.encoding) throws UnencodableText
+//   auto d = decodeDocument("caf\xE9\n");  d.encoding.kind == Windows1252, d.text == u"caf\u00E9\r\n"
+//   d.crAdded == {true}
+//   std::string bytes(markOf(d.encoding));
+//   appendEncoded(u"caf\u00E9\n", d.encoding, bytes);  bytes += d.encoding.lastOddByte;   // "caf\xE9\n"
+//   checkEncodable(u"\u4E2D", 0, 1, d.encoding) throws UnencodableText
 //       "Windows-1252 cannot hold '\u4E2D' (U+4E2D), typed at line 1"
-// Line breaks are characters here like any other; the editor keeps them.
+// Beyond the CRs put in, line breaks are characters like any other. Whatever was
+// decoded from a file can be written back to it: only typed text needs checkEncodable.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/text.h"
 
@@ -28,8 +33,11 @@ struct DocumentEncoding {
   std::string name() const;  // "UTF-8", "Windows-1252", "UTF-16"
 };
 
+// The text as the editor keeps it: every LF has a CR before it, put there when the file
+// had none; crAdded tells, for each LF in order, whether its CR was put there.
 struct DecodedDocument {
   String text;
+  std::vector<bool> crAdded;
   DocumentEncoding encoding;
 };
 
@@ -39,7 +47,16 @@ class UnencodableText : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The text of a file's bytes, in one pass into a buffer sized once.
 DecodedDocument decodeDocument(std::string_view bytes);
-std::string encodeDocument(StringView text, const DocumentEncoding& encoding);
+
+// Throws UnencodableText for the first character of text[from, to) that the encoding
+// cannot hold; `from` must not stand inside a surrogate pair. The line it names counts
+// the breaks of the whole text before it.
+void checkEncodable(StringView text, std::size_t from, std::size_t to, const DocumentEncoding& encoding);
+// The bytes a file of the encoding starts with: its byte-order mark, or none.
+std::string_view markOf(const DocumentEncoding& encoding);
+// The bytes of text that checkEncodable let pass, at the end of `out`.
+void appendEncoded(StringView text, const DocumentEncoding& encoding, std::string& out);
 
 }  // namespace scrivlet::standin

@@ -35,6 +35,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,11 @@ class TextEditor final : public IGenericDocument,
   static std::shared_ptr<TextEditor> fromBytes(std::string_view bytes);
   // The file's bytes: its encoding, each line's break as the file had it.
   std::string toBytes() const;
+  // The same bytes handed to `write` in order, a block of about a MiB at a time, for a
+  // writer that need not hold them all; UnencodableText before the first block.
+  void writeBytes(const std::function<void(std::string_view block)>& write) const;
+  // Whether the text differs from the one the document was opened with.
+  bool changed() const;
 
   const String& text() const {
     flush();
@@ -99,6 +105,17 @@ class TextEditor final : public IGenericDocument,
   std::size_t characterEnd(std::size_t offset) const;   // behind the character at offset
   // Removes [start, end) and the breaks in it; the pending text is joined first.
   void erase(std::size_t start, std::size_t end);
+  // Before text_[start, end) is replaced: widens the span that edits have touched.
+  void noteEdit(std::size_t start, std::size_t end) const;
+  // The bytes into `out`; with `write`, each block is handed over once it is full.
+  void encode(std::string& out, const std::function<void(std::string_view block)>* write) const;
+  // The bytes of text_[start, end) into `out`, `next` the index in `written` of its first
+  // LF's break, moved on past its LFs. The ASCII one writes one byte a unit, for UTF-8 and
+  // Windows-1252, and gives up (false, nothing written) at the first unit beyond ASCII.
+  bool appendAsciiLines(std::size_t start, std::size_t end, const std::vector<Break>& written,
+                        std::size_t& next, std::string& out) const;
+  void appendLines(std::size_t start, std::size_t end, const std::vector<Break>& written,
+                   std::size_t& next, std::string& out) const;
 
   // Typing at the caret with nothing selected collects in pending_ and joins the text at
   // pendingAt_ before anything else reads or changes it: typing line after line then moves
@@ -109,6 +126,12 @@ class TextEditor final : public IGenericDocument,
   mutable std::vector<Break> breaks_;  // one per CRLF of text_, in order
   mutable String pending_;
   mutable std::size_t pendingAt_ = 0;
+  // Every edit falls in text_[editedFrom_, text_.size() - untouchedTail_), which held
+  // openedSpan_ when the document was opened: the text around it is as it was.
+  mutable bool edited_ = false;
+  mutable std::size_t editedFrom_ = 0;
+  mutable std::size_t untouchedTail_ = 0;
+  mutable String openedSpan_;
   std::size_t caret_ = 0;
   std::size_t anchor_ = 0;
   DocumentEncoding encoding_;

@@ -16,11 +16,12 @@ constexpr char16_t kHighControls[32] = {
 String fromWindows1252(std::string_view bytes) {
   String text;
   text.reserve(bytes.size());
-  for (const char byte : bytes) {
-    const auto b = static_cast<unsigned char>(byte);
-    text += b >= 0x80 && b <= 0x9F ? kHighControls[b - 0x80] : static_cast<char16_t>(b);
-  }
+  for (const char byte : bytes) text += windows1252Char(static_cast<unsigned char>(byte));
   return text;
+}
+
+char16_t windows1252Char(unsigned char byte) {
+  return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : static_cast<char16_t>(byte);
 }
 
 std::optional<char> windows1252Byte(char16_t c) {

@@ -18,6 +18,8 @@
 namespace scrivlet::standin {
 
 String fromWindows1252(std::string_view bytes);
+// The character that one byte stands for.
+char16_t windows1252Char(unsigned char byte);
 
 // The byte that stands for `c`, or nothing when the code page has none (a surrogate among them).
 std::optional<char> windows1252Byte(char16_t c);

@@ -52,6 +52,8 @@ void perform(TextEditor& doc, const std::string& steps) {
       doc.Delete();
     } else if (verb == "EndOfLine") {
       doc.EndOfLine();
+    } else if (verb == "SmartFormat") {
+      doc.SmartFormat();
     } else if (verb == "LineUp" || verb == "LineUp+") {
       lineUp(doc, verb == "LineUp+", count());
     } else if (verb == "GoToLine") {
@@ -350,6 +352,95 @@ TEST(TextEditor, ALargeDocument) {
   EXPECT_EQ(doc->CurrentLine(), 32768);
   EXPECT_EQ(doc->toBytes().substr(0, 7), "line 1\n");
   EXPECT_EQ(doc->lineCount(), 100002u);
+}
+
+// Files of several MiB go out in blocks; every block boundary falls behind a line feed, so
+// that a break or a character beyond ASCII is never parted, whatever the encoding.
+TEST(TextEditor, LargeFilesComeBackWholeInBlocks) {
+  const auto lines = [](const std::string& line, const std::string& last) {
+    std::string bytes;
+    while (bytes.size() < (std::size_t{3} << 20)) bytes += line;
+    return bytes + last;
+  };
+  const std::string utf16Line("a\0\r\0\n\0b\0\n\0", 10);
+  struct Row {
+    const char* name;
+    std::string bytes;
+  } rows[] = {
+      {"LF lines", lines("int a; // x\n", "end")},
+      {"CRLF and LF lines", lines("int a;\r\nint b;\n", "\n")},
+      {"UTF-8 beyond ASCII far in", lines("int a;\n", "// caf\xC3\xA9 \xF0\x9F\x98\x80\n") + lines("b\n", "")},
+      {"Windows-1252", lines("// \xE9t\xE9\n", "\x80")},
+      {"one line of 3 MiB", std::string(3 << 20, 'x') + "\n"},
+      {"UTF-16 of an odd length", "\xFF\xFE" + lines(utf16Line, "\x01")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto doc = TextEditor::fromBytes(row.bytes);
+    std::string streamed;
+    std::size_t blocks = 0;
+    doc->writeBytes([&](std::string_view block) {
+      ++blocks;
+      streamed += block;
+    });
+    EXPECT_TRUE(streamed == row.bytes);
+    EXPECT_TRUE(doc->toBytes() == row.bytes);
+    EXPECT_GT(blocks, row.name == std::string("one line of 3 MiB") ? 0u : 1u);
+  }
+  // A header typed far in, above an LF line of a CRLF file, takes that line's break.
+  auto doc = open(lines("a\r\n", "b\nc\r\n"), 1 + (std::size_t{3} << 20) / 3);
+  doc->setText(u"// \u00E9\r\n");
+  std::string streamed;
+  doc->writeBytes([&](std::string_view block) { streamed += block; });
+  EXPECT_TRUE(streamed == lines("a\r\n", "// \xC3\xA9\nb\nc\r\n"));
+}
+
+// Nothing is handed to the writer when a typed character cannot be written.
+TEST(TextEditor, WhatCannotBeWrittenIsRefusedBeforeTheFirstBlock) {
+  std::string bytes;
+  for (int i = 0; i < 300000; ++i) bytes += "// \xE9t\xE9\n";
+  auto doc = open(bytes, 200000);
+  doc->setText(u"// \u4E2D\r\n");
+  std::size_t handed = 0;
+  try {
+    doc->writeBytes([&](std::string_view block) { handed += block.size(); });
+    ADD_FAILURE() << "written";
+  } catch (const UnencodableText& refused) {
+    EXPECT_STREQ(refused.what(), "Windows-1252 cannot hold '\u4E2D' (U+4E2D), typed at line 200000");
+  }
+  EXPECT_EQ(handed, 0u);
+}
+
+// Changed is the text as against the one opened, not whether anything was done to it.
+TEST(TextEditor, ChangedComparesTheTextWithTheOneOpened) {
+  struct Row {
+    const char* name;
+    std::string steps;
+    bool changed;
+  } rows[] = {
+      {"nothing done", "", false},
+      {"only moved and selected", "SelectLine, LineUp+ 1, Cancel", false},
+      {"a line typed", "Type x\r\n", true},
+      {"a line typed and deleted again", "Type x\r\n, LineUp+ 1, Delete", false},
+      {"a line deleted", "SelectLine, Delete", true},
+      {"a line deleted and typed again", "SelectLine, Delete, Type bb\r\n", false},
+      {"the same line typed over itself", "SelectLine, Type bb\r\n", false},
+      {"indentation that stays", "SmartFormat", false},
+      {"indentation changed", "SelectLine, LineUp+ 1, SmartFormat", true},
+      {"typed below, then above", "GoToLine 3, Type x, GoToLine 1, Type y", true},
+      {"typed below and deleted again, then a character replaced above",
+       "GoToLine 3, Type x, GoToLine 3, Delete, GoToLine 1, Delete, Type z", true},
+      {"typed above and deleted again, then a character replaced below",
+       "GoToLine 1, Type x, GoToLine 1, Delete, GoToLine 3, Delete, Type z", true},
+      {"typed below and above, both deleted again",
+       "GoToLine 3, Type x, GoToLine 1, Type y, GoToLine 1, Delete, GoToLine 3, Delete", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto doc = open("  a\r\nbb\r\n\tc\r\n", 2);
+    perform(*doc, row.steps);
+    EXPECT_EQ(doc->changed(), row.changed);
+  }
 }
 
 }  // namespace
