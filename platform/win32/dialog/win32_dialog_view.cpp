@@ -475,6 +475,7 @@ void Win32DialogView::showModal() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  writeWaitingPreview();  // for whoever reads the window before it goes
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
