@@ -396,6 +396,31 @@ class PersonAtTheWindow(unittest.TestCase):
         self.assertEqual(out, preview_of(values) + CRLF)
         self.assertTagFileHolds(values)
 
+    def test_a_value_of_100000_characters_shows_and_takes_a_key(self):
+        # The preview shows the value's start; the value box, Wine's edit, cannot show its
+        # end (its positions are 16-bit pixels), but holds it whole and types behind it.
+        general = ("Documents what the method does and why " * 2600)[:100000]
+        values = [general] + [value for _, value in TAGS[1:]]
+        write_tag_file(TAG_FILE, list(zip([name for name, _ in TAGS], values)))
+        window = self.start("customize", "--interactive")
+        deadline = time.monotonic() + 120  # Wine lays the preview out slowly the first time
+        while True:
+            opened = self.screen.shot("long-value-1-opened")
+            words = " ".join(lines_seen(self.screen.read(opened, window.rect("rtbPrev"), False))[:3]).split()
+            if len(words) >= 6 or time.monotonic() > deadline:
+                break
+            time.sleep(1)
+        self.assertGreaterEqual(len(words), 6, f"the preview shows little: {words} ({opened})")
+        self.assertEqual(words, general.split()[:len(words)],
+                         f"the preview does not show the value's start ({opened})")
+        type_text("k")
+        time.sleep(1)
+        self.assertTrue(window.still_open(), "the window closed before the person did")
+        click(window.centre("OKButton"))
+        status, _ = self.finish()
+        self.assertEqual(status, 0)
+        self.assertTagFileHolds([general + "k"] + values[1:])
+
     def test_the_selection_is_plain_and_the_value_box_keys_are_the_terminals(self):
         # A General long enough that the preview is taller than its box.
         values = [value for _, value in TAGS]

@@ -100,6 +100,24 @@ case "$1" in
     err_has 'studio: customize: the Customize Doc Tags dialog closed before it could be used'
     ;;
 
+  long-value)
+    # A General of 100,000 characters: the window opens with it, the value box holds it whole
+    # and takes a key behind it, and the tag file gets the whole value with the key.
+    fresh
+    long=$(python3 -c 'import sys; sys.stdout.write(("word%d " * 20000 % tuple(range(20000)))[:100000])')
+    for c in "$work/linux/c" "$wine_c"; do
+      mkdir -p "$c/$ide_folder/Bin"
+      printf '<Tags><Tag Name="General" Val="%s"/><Tag Name="DocStart" Val=""/><Tag Name="Param" Val=""/><Tag Name="RetVal" Val=""/><Tag Name="SeeAlso" Val=""/><Tag Name="DocEnd" Val=""/></Tags>\n' \
+        "$long" >"$(tag_file "$c")"
+    done
+    script connect 'command CustomizeDoc' 'dialog click General' 'dialog type k' 'dialog ok' shutdown \
+      disconnect
+    session run session.txt
+    both_alike
+    status_is 0
+    tag_is General "${long}k"
+    ;;
+
   *)
     fail "no case $1"
     ;;

@@ -38,7 +38,7 @@ set(dialog_tests win32.dialog_window win32.dialog_session win32.window_kit)
 set(dialog_environment ${SCRIVLET_WINE_ENVIRONMENT} STUDIO=$<TARGET_FILE:studio>
     STUDIO_EXE=${SCRIVLET_WIN32_BUILD}/studio/win32/studio.exe DLL=${dll})
 foreach(case customize-ok customize-cancel-close customize-control-characters run-script
-             missing-tag-file)
+             missing-tag-file long-value)
   add_test(NAME win32.dialog_studio_${case}
            COMMAND ${on_display} ${CMAKE_CURRENT_SOURCE_DIR}/dialog_sessions.sh ${case})
   set_tests_properties(win32.dialog_studio_${case} PROPERTIES ENVIRONMENT "${dialog_environment}")

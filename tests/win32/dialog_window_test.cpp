@@ -490,6 +490,66 @@ TEST_F(DialogWindowTest, ThePreviewShowsItsTopAfterEveryWriteUnlessThePersonScro
   });
 }
 
+// A text as the rich edit gives it back: every line break as CR LF.
+String asShown(StringView text) {
+  String shown;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != u'\r' && text[at] != u'\n') {
+      shown += text[at];
+      continue;
+    }
+    shown += u"\r\n";
+    if (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n') ++at;
+  }
+  return shown;
+}
+
+TEST_F(DialogWindowTest, EveryPreviewWriteLeavesTheControlHoldingItsText) {
+  // Each row's texts written one after another, emptied first as the dialog writes them,
+  // and read straight off the control: each write changes what the last one left.
+  const std::vector<String> rows[] = {
+      {u"/*\r\n*/\r\nbool f();", u"a\r\n\r\n/*\r\n*/\r\nbool f();", u"ab\r\n\r\n/*\r\n*/\r\nbool f();",
+       u"b\r\n\r\n/*\r\n*/\r\nbool f();", u"/*\r\n*/\r\nbool f();"},
+      {u"one\r\ntwo", u"one\r\n\r\ntwo", u"one\r\ntwo", u"onetwo", u"one\r\ntwo", u"one\rtwo", u"one\ntwo"},
+      {u"a\r", u"a\r\n", u"a\r\nb", u"a\rb", u"\nb", u"\r\nb"},
+      {u"x\U0001F600y", u"x\U0001F600\U0001F601y", u"x\U0001F601y", u"xy"},
+      {u"same", u"same", u"", u"same"},
+  };
+  for (const auto& row : rows) {
+    for (const auto& text : row) {
+      SCOPED_TRACE(toUtf8(text));
+      view->setPreviewText(u"");
+      view->setPreviewText(text);
+      EXPECT_EQ(richEditText(shown.preview), asShown(text));
+      EXPECT_EQ(view->previewText(), asShown(text));
+    }
+  }
+}
+
+TEST_F(DialogWindowTest, APreviewBeyondTheControlsLimitShowsItsStartAndTheValueBoxTakesAKeyBehindALongValue) {
+  const auto limit = static_cast<std::size_t>(SendMessageW(shown.preview, EM_GETLIMITTEXT, 0, 0));
+  ASSERT_GT(limit, 10u);
+  String lines;  // ten characters to a line as the control holds it: nine and a break
+  for (std::size_t held = 0; held <= limit; held += 10) lines += u"123456789\r\n";
+  view->setPreviewText(lines);
+  const auto whole = limit / 10 * 10;
+  EXPECT_EQ(richEditText(shown.preview), lines.substr(0, whole / 10 * 11) + String(u"123456789").substr(0, limit - whole));
+
+  const String value = String(100000, u'v');
+  view->setValText(value);
+  events.raised.clear();
+  whileShown({
+      act([this, &value] {
+        view->focusVal();
+        const auto end = static_cast<WPARAM>(value.size());
+        SendMessageW(shown.val, EM_SETSEL, end, static_cast<LPARAM>(end));
+        typeCharacters(shown.val, u"k");
+      }),
+      until([this] { return !events.raised.empty() && events.raised.back().rfind("txtVal_Change", 0) == 0; }),
+      act([this, &value] { EXPECT_EQ(view->valText(), value + u"k"); }),
+  });
+}
+
 TEST_F(DialogWindowTest, TextTypedIntoThePreviewCanBeReplacedInsideItsChange) {
   // As the dialog does: every change of the preview that it did not write rebuilds it.
   bool rebuilding = false;

@@ -18,6 +18,7 @@
 #include "platform/win32/com/bstr.h"
 #include "platform/win32/dialog/disabled_windows.h"
 #include "platform/win32/dialog/rich_edit_library.h"
+#include "platform/win32/dialog/rich_edit_span.h"
 #include "platform/win32/dialog/screen_twips.h"
 #include "platform/win32/window/window_text.h"
 #include "tags/dlg_custom_tags_layout.h"
@@ -26,6 +27,7 @@ namespace scrivlet::win32 {
 namespace {
 
 constexpr UINT kActivateMessage = WM_APP + 1;  // posted on the first activation
+constexpr UINT kWritePreviewMessage = WM_APP + 2;  // posted while a preview waits to be written
 constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
 constexpr std::int32_t kInitialColumnTwips = 1440;
@@ -135,6 +137,7 @@ class Win32DialogView final : public DlgCustomTagsView {
   static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK listProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK valProcedure(HWND val, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK previewProcedure(HWND preview, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
   void createWindow();
@@ -144,6 +147,10 @@ class Win32DialogView final : public DlgCustomTagsView {
   void prepareVal();
   void preparePreview();
   void selectByKeyboard(int step);
+  void writePreview(const String& text);
+  bool replaceChangedSpan(const String& text);
+  std::size_t previewHeldLength();
+  void writeWaitingPreview();
   LRESULT drawListItem(NMLVCUSTOMDRAW& draw);
 
   void activated(WPARAM state);
@@ -178,6 +185,7 @@ class Win32DialogView final : public DlgCustomTagsView {
   HWND preview_ = nullptr;
   WNDPROC listDefault_ = nullptr;
   WNDPROC valDefault_ = nullptr;
+  WNDPROC previewDefault_ = nullptr;
   std::vector<String> keys_;  // by the items' lParam
   std::optional<DisabledWindows> others_;
   HWND lastFocus_ = nullptr;
@@ -188,6 +196,8 @@ class Win32DialogView final : public DlgCustomTagsView {
   int clickedItem_ = -1;  // the item that a left click selected, until its NM_CLICK
   int writingVal_ = 0;
   int writingPreview_ = 0;
+  std::optional<String> previewHeld_;  // what the view last wrote, while no one else wrote
+  std::optional<String> previewWaiting_;  // given, not yet written
   std::exception_ptr failure_;
 };
 
@@ -204,6 +214,7 @@ Win32DialogView::Win32DialogView(DlgCustomTagsEvents& events) : events_(events) 
 
 Win32DialogView::~Win32DialogView() {
   unloaded_ = true;
+  previewWaiting_.reset();  // nothing to show any more
   others_.reset();
   DestroyWindow(window_);
 }
@@ -276,7 +287,9 @@ void Win32DialogView::prepareList() {
       list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32DialogView::listProcedure)));
 }
 
+// The edit's default limit refuses every key typed into a value longer than 32,767.
 void Win32DialogView::prepareVal() {
+  SendMessageW(val_, EM_SETLIMITTEXT, 0, 0);
   SetWindowLongPtrW(val_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   valDefault_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(val_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32DialogView::valProcedure)));
@@ -298,6 +311,9 @@ void Win32DialogView::preparePreview() {
   SendMessageW(preview_, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
   SendMessageW(preview_, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
   SendMessageW(preview_, EM_SETEVENTMASK, 0, ENM_CHANGE);
+  SetWindowLongPtrW(preview_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  previewDefault_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      preview_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32DialogView::previewProcedure)));
 }
 
 void Win32DialogView::addTagItem(const String& key, const String& text) {
@@ -368,25 +384,69 @@ void Win32DialogView::setValText(const String& text) {
   events_.txtVal_Change();
 }
 
-String Win32DialogView::previewText() { return richEditText(preview_); }
+String Win32DialogView::previewText() {
+  if (previewWaiting_ && previewWaiting_->empty()) return String();
+  writeWaitingPreview();
+  return richEditText(preview_);
+}
 
-// The whole text replaced as a selection is: EM_REPLACESEL never reads its text as RTF. The
-// replacement leaves the caret, and the view, at the text's end: both go back to its start,
-// or to the line the person had scrolled to.
+// The dialog writes the preview twice for every key, emptied and then rebuilt, and the
+// rich edit lays a changed paragraph out again whole: the text waits until the window's
+// messages run, or until anything comes to the control, so that keys typed faster than the
+// window draws write it once, and only the span that changed since.
 void Win32DialogView::setPreviewText(const String& text) {
-  {
-    const Writing writing(writingPreview_);
-    const auto scrolledTo = SendMessageW(preview_, EM_GETFIRSTVISIBLELINE, 0, 0);
-    SendMessageW(preview_, WM_SETREDRAW, FALSE, 0);
+  if (!previewWaiting_) PostMessageW(window_, kWritePreviewMessage, 0, 0);
+  previewWaiting_ = text;
+  events_.rtbPrev_Change();
+}
+
+// Replacing a selection never reads its text as RTF. The replacement leaves the caret, and
+// the view, behind it: both go back to the text's start, or to the line the person had
+// scrolled to. The text is cut to the control's limit, where Windows' rich edit cuts a
+// replacement, and Wine's runs out of memory laying out a paragraph of 70,000 characters.
+void Win32DialogView::writePreview(const String& whole) {
+  const auto limit = static_cast<std::size_t>(SendMessageW(preview_, EM_GETLIMITTEXT, 0, 0));
+  const String text = whole.substr(0, unitsHeldWithin(whole, limit));
+  const auto scrolledTo = SendMessageW(preview_, EM_GETFIRSTVISIBLELINE, 0, 0);
+  SendMessageW(preview_, WM_SETREDRAW, FALSE, 0);
+  if (!replaceChangedSpan(text)) {
     SendMessageW(preview_, EM_SETSEL, 0, -1);
     SendMessageW(preview_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(toWide(text).c_str()));
-    SendMessageW(preview_, EM_SETSEL, 0, 0);
-    SendMessageW(preview_, WM_VSCROLL, SB_TOP, 0);
-    if (scrolledTo > 0) SendMessageW(preview_, EM_LINESCROLL, 0, scrolledTo);
-    SendMessageW(preview_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(preview_, nullptr, TRUE);
   }
-  events_.rtbPrev_Change();
+  previewHeld_ = text;
+  SendMessageW(preview_, EM_SETSEL, 0, 0);
+  SendMessageW(preview_, WM_VSCROLL, SB_TOP, 0);
+  if (scrolledTo > 0) SendMessageW(preview_, EM_LINESCROLL, 0, scrolledTo);
+  SendMessageW(preview_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(preview_, nullptr, TRUE);
+}
+
+// False when the control does not hold what the view wrote last, as the rich edit holds it
+// (a text it reads otherwise, one with a NUL), before the write or after it.
+bool Win32DialogView::replaceChangedSpan(const String& text) {
+  if (!previewHeld_ || previewHeldLength() != heldLength(*previewHeld_)) return false;
+  const StringView from = *previewHeld_;
+  const auto span = changedSpan(from, text);
+  if (span.fromEnd > span.start || span.toEnd > span.start) {
+    CHARRANGE range{static_cast<LONG>(heldLength(from.substr(0, span.start))),
+                    static_cast<LONG>(heldLength(from.substr(0, span.fromEnd)))};
+    SendMessageW(preview_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    const auto replacement = toWide(StringView(text).substr(span.start, span.toEnd - span.start));
+    SendMessageW(preview_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(replacement.c_str()));
+  }
+  return previewHeldLength() == heldLength(text);
+}
+
+std::size_t Win32DialogView::previewHeldLength() {
+  GETTEXTLENGTHEX measure{GTL_PRECISE | GTL_NUMCHARS, 1200};
+  const auto length = SendMessageW(preview_, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&measure), 0);
+  return static_cast<std::size_t>(length > 0 ? length : 0);
+}
+
+void Win32DialogView::writeWaitingPreview() {
+  if (!previewWaiting_ || writingPreview_) return;
+  const Writing writing(writingPreview_);
+  writePreview(*std::exchange(previewWaiting_, std::nullopt));
 }
 
 void Win32DialogView::showModal() {
@@ -405,6 +465,7 @@ void Win32DialogView::showModal() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  writeWaitingPreview();  // for whoever reads the window before it goes
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
@@ -450,6 +511,14 @@ LRESULT CALLBACK Win32DialogView::valProcedure(HWND val, UINT message, WPARAM wP
   return CallWindowProcW(view->valDefault_, val, message, wParam, lParam);
 }
 
+// Whatever comes to the preview finds the text the view gave it last.
+LRESULT CALLBACK Win32DialogView::previewProcedure(HWND preview, UINT message, WPARAM wParam,
+                                                   LPARAM lParam) {
+  auto* view = reinterpret_cast<Win32DialogView*>(GetWindowLongPtrW(preview, GWLP_USERDATA));
+  view->writeWaitingPreview();
+  return CallWindowProcW(view->previewDefault_, preview, message, wParam, lParam);
+}
+
 void Win32DialogView::selectByKeyboard(int step) {
   const int count = tagItemCount();
   if (count == 0) return;
@@ -483,6 +552,9 @@ LRESULT Win32DialogView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kActivateMessage:
       raise([this] { events_.Form_Activate(); });
+      return 0;
+    case kWritePreviewMessage:
+      writeWaitingPreview();
       return 0;
     case WM_COMMAND:
       command(LOWORD(wParam), HIWORD(wParam));
@@ -535,7 +607,9 @@ void Win32DialogView::command(int id, int code) {
       if (code == EN_CHANGE && !writingVal_) raise([this] { events_.txtVal_Change(); });
       return;
     case kPreviewId:
-      if (code == EN_CHANGE && !writingPreview_) raise([this] { events_.rtbPrev_Change(); });
+      if (code != EN_CHANGE || writingPreview_) return;
+      previewHeld_.reset();
+      raise([this] { events_.rtbPrev_Change(); });
       return;
     case IDOK:
       pressedEnter();

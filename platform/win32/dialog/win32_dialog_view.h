@@ -5,7 +5,8 @@
 // controls laid out from dlgCustomTagsLayout() at the screen's resolution and created in
 // tab order: the buttons "OK" and "Cancel" (plain push buttons: Enter and Escape click
 // neither), the report-view list view with its column "Tag", the single-line edit and the
-// rich edit in "Courier" 9.75 point.
+// rich edit in "Courier" 9.75 point. The preview shows a longer text's first 32,767
+// characters (the rich edit's limit); the value box takes a value of any length.
 //   setDlgCustomTagsViewFactory(win32DialogViewFactory());
 //   dlgCustomTags().Show();   // the window is created, shown and its messages run until unload
 //
