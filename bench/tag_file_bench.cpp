@@ -11,7 +11,7 @@
 #include "core/error.h"
 #include "platform/standin/drive_c.h"
 #include "platform/standin/loomtree_libxml2.h"
-#include "tags/xml_limits.h"
+#include "platform/loomtree/xml_limits.h"
 #include "tests/support/temp_folder.h"
 
 namespace scrivlet::bench {

@@ -4,7 +4,7 @@
 
 #include "platform/standin/dialog_user.h"
 #include "studio/customize_tags.h"
-#include "studio/dialog_user.h"
+#include "studio/dialog_driver.h"
 #include "studio/host_error.h"
 
 namespace scrivlet::studio {

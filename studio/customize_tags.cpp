@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "studio/dialog_user.h"
+#include "studio/dialog_driver.h"
 
 namespace scrivlet::studio {
 namespace {

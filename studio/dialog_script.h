@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "studio/dialog_user.h"
+#include "studio/dialog_driver.h"
 #include "studio/script_step.h"
 
 namespace scrivlet::studio {

@@ -12,7 +12,7 @@
 #include "platform/standin/drive_c_file_system.h"
 #include "platform/standin/loomtree_libxml2.h"
 #include "platform/standin/terminal_signals.h"
-#include "studio/dialog_user.h"
+#include "studio/dialog_driver.h"
 #include "studio/direct_binding.h"
 #include "studio/studio_main.h"
 #include "studio/terminal_person.h"

@@ -16,7 +16,7 @@
 
 #include "platform/standin/held_output.h"
 #include "platform/standin/terminal.h"
-#include "studio/dialog_user.h"
+#include "studio/dialog_driver.h"
 #include "tags/message_box.h"
 
 namespace scrivlet::studio {

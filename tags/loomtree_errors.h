@@ -22,8 +22,8 @@ enum LoomtreeErrorNumber : std::int32_t {
   kLoomtreeNoDocument,                             // nothing loaded, no root set
   kLoomtreeCannotAppend,                           // a foreign node, or one's own ancestor
   kLoomtreeCharacterNotAllowed,                    // U+0001, U+FFFE, a lone surrogate, ...
-  kLoomtreeTooManyValues,                          // see tags/xml_limits.h
-  kLoomtreeEncodingNotRead,                        // see tags/xml_limits.h
+  kLoomtreeTooManyValues,                          // see platform/loomtree/xml_limits.h
+  kLoomtreeEncodingNotRead,                        // see platform/loomtree/xml_limits.h
 };
 
 inline Error loomtreeError(LoomtreeErrorNumber number, const String& description) {

@@ -1,4 +1,4 @@
-// Windows only: the operating system's side of replaceFile and readRegularFile.
+// Windows only: the operating system's side of replaceFile.
 #include <windows.h>
 
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/text.h"
+#include "platform/files/file_kind_windows.h"
 #include "platform/files/file_reading.h"
 #include "platform/files/final_path_windows.h"
 #include "platform/files/file_replacement.h"
@@ -16,71 +16,11 @@
 #include "platform/files/system_message_windows.h"
 #include "platform/win32/window/unique_handle.h"
 
-namespace scrivlet::files {
-
-// The causes a user meets most, in the words the POSIX side gives them; others as Windows
-// words them.
-std::string systemMessage(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return "No such file or directory";
-    case ERROR_ACCESS_DENIED:
-      return "Permission denied";
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return "No space left on device";
-    case ERROR_FILE_TOO_LARGE:
-      return "File too large";
-    case ERROR_WRITE_PROTECT:
-      return "Read-only file system";
-    default:
-      break;
-  }
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  const win32::LocalMemory held(text);
-  String message(text, text + length);
-  while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r' || message.back() == u'.')) {
-    message.pop_back();
-  }
-  if (message.empty()) message = u"error " + decimal(error);
-  return toUtf8(message);
-}
-
+namespace scrivlet::files::system {
 namespace {
 
 using win32::FileHandle;
 using win32::KernelHandle;
-
-// The file itself, opened for no access at all: a FIFO's open does not wait for a writer.
-FileHandle openedToLookAt(const std::filesystem::path& file) {
-  return FileHandle(CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-}
-
-bool missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
-
-enum class FileKind { Missing, Regular, Other };
-
-// What a name stands for, told without reading or writing it.
-FileKind fileKind(const std::filesystem::path& file) {
-  const auto handle = openedToLookAt(file);
-  if (handle.get() == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    if (missing(error)) return FileKind::Missing;
-    throw FileReadError(systemMessage(error));
-  }
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (GetFileType(handle.get()) != FILE_TYPE_DISK) return FileKind::Other;
-  if (!GetFileInformationByHandle(handle.get(), &information)) {
-    throw FileReadError(systemMessage(GetLastError()));
-  }
-  return information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE) ? FileKind::Other
-                                                                                         : FileKind::Regular;
-}
 
 // How many names (hard links) the file has; 1 where it cannot be told.
 DWORD linkCount(const std::filesystem::path& file) {
@@ -89,36 +29,6 @@ DWORD linkCount(const std::filesystem::path& file) {
   if (handle.get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle.get(), &information)) return 1;
   return information.nNumberOfLinks;
 }
-
-}  // namespace
-
-std::string readRegularFile(const std::filesystem::path& file, std::size_t most) {
-  if (fileKind(file) == FileKind::Other) throw FileReadError("not a file");
-  const FileHandle opened(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (opened.get() == INVALID_HANDLE_VALUE) throw FileReadError(systemMessage(GetLastError()));
-  if (GetFileType(opened.get()) != FILE_TYPE_DISK) throw FileReadError("not a file");
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(opened.get(), &size)) throw FileReadError(systemMessage(GetLastError()));
-  std::string bytes(static_cast<std::size_t>(std::min<LONGLONG>(size.QuadPart, static_cast<LONGLONG>(most) + 1)),
-                    '\0');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD read = 0;
-    if (!ReadFile(opened.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &read, nullptr)) {
-      throw FileReadError(systemMessage(GetLastError()));
-    }
-    if (read == 0) break;
-    done += read;
-  }
-  bytes.resize(done);
-  return bytes;
-}
-
-}  // namespace scrivlet::files
-
-namespace scrivlet::files::system {
-namespace {
 
 FileWriteError systemError(DWORD error) {
   return FileWriteError(systemMessage(error), std::error_code(static_cast<int>(error), std::system_category()));

@@ -12,9 +12,9 @@
 #include "core/error.h"
 #include "platform/files/file_reading.h"
 #include "platform/files/file_replacement.h"
-#include "tags/loomtree_element.h"
+#include "platform/loomtree/loomtree_element.h"
 #include "tags/loomtree_errors.h"
-#include "tags/xml_limits.h"
+#include "platform/loomtree/xml_limits.h"
 
 namespace scrivlet::standin {
 namespace {

@@ -4,10 +4,10 @@
 //   auto parser = createLoomtreeParser();
 //   parser->loadFile(u"C:\\IDE\\ScrivletINI.xml", -1);  // the flag has no effect
 //   parser->getElement(u"Tags")->getText() == u"Tags"
-// The nodes and the file's text are those both hosts share (tags/loomtree_element.h), the
+// The nodes and the file's text are those both hosts share (platform/loomtree/loomtree_element.h), the
 // errors those of tags/loomtree_errors.h; libxml2 only parses. Only element children count
 // as children (getChild counts from 0). Reading takes only a regular file (or a link to one)
-// within the limits of tags/xml_limits.h, and refuses any document type declaration before
+// within the limits of platform/loomtree/xml_limits.h, and refuses any document type declaration before
 // it reads what it declares, so nothing is expanded or fetched. Saving replaces
 // the file as replaceFile does (platform/files/file_replacement.h); a value that XML
 // cannot carry (U+0001, a lone surrogate), or a file that reading would refuse, makes

@@ -7,7 +7,7 @@
 #include "platform/files/file_replacement.h"
 #include "platform/win32/com/bstr.h"
 #include "tags/loomtree_errors.h"
-#include "tags/xml_limits.h"
+#include "platform/loomtree/xml_limits.h"
 
 namespace scrivlet::win32 {
 

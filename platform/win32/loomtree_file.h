@@ -4,7 +4,7 @@
 //   readLoomtreeFile(u"C:\\IDE\\Tags.xml")   // the file, kLoomtreeCannotRead if none
 //   replaceLoomtreeFile(u"C:\\IDE\\Tags.xml", bytes)
 // Reading takes a file on disk only (a pipe or a device is "not a file") and no more than
-// one byte beyond tags/xml_limits.h's limit. Replacing is replaceFile's
+// one byte beyond platform/loomtree/xml_limits.h's limit. Replacing is replaceFile's
 // (platform/files/file_replacement.h): through a link to its target, never over a
 // read-only file ("Permission denied"), the old file whole after any failure or kill
 // (kLoomtreeCannotWrite).

@@ -13,9 +13,9 @@
 #include "platform/win32/com/com_ptr.h"
 #include "platform/win32/com/variant.h"
 #include "platform/win32/loomtree_file.h"
-#include "tags/loomtree_element.h"
+#include "platform/loomtree/loomtree_element.h"
 #include "tags/loomtree_errors.h"
-#include "tags/xml_limits.h"
+#include "platform/loomtree/xml_limits.h"
 
 namespace scrivlet::win32 {
 namespace {

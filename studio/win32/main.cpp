@@ -18,7 +18,7 @@
 #include "core/module_identity.h"
 #include "platform/standin/standin_application.h"
 #include "platform/win32/com/bstr.h"
-#include "studio/dialog_user.h"
+#include "studio/dialog_driver.h"
 #include "studio/studio_main.h"
 #include "studio/win32/com_binding.h"
 #include "studio/win32/dialog_window_user.h"

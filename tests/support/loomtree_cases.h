@@ -16,7 +16,7 @@
 #include "core/text.h"
 #include "tags/loomtree.h"
 #include "tags/loomtree_errors.h"
-#include "tags/xml_limits.h"
+#include "platform/loomtree/xml_limits.h"
 
 namespace scrivlet::testing {
 
@@ -171,7 +171,7 @@ inline const FileCase kNotWellFormedFiles[] = {
     {"duplicate value name", "<Tags><Tag Name=\"a\" Name=\"b\"/></Tags>"},
 };
 
-// Files at and beyond the limits of tags/xml_limits.h: at a limit the library reads the file
+// Files at and beyond the limits of platform/loomtree/xml_limits.h: at a limit the library reads the file
 // (`number` 0), beyond it Loomtree refuses it with `number` before the library sees it.
 struct LimitCase {
   const char* name;

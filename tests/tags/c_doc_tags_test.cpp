@@ -17,7 +17,7 @@
 #include "platform/standin/loomtree_libxml2.h"
 #include "tags/loomtree_errors.h"
 #include "tags/message_box.h"
-#include "tags/xml_limits.h"
+#include "platform/loomtree/xml_limits.h"
 #include "tests/support/failure_kinds.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/traced_test.h"

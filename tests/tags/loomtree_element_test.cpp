@@ -1,6 +1,6 @@
 // Loomtree's node as both hosts have it: what an element refuses, what a node that is no
 // element reads as, and the tag file's text it writes.
-#include "tags/loomtree_element.h"
+#include "platform/loomtree/loomtree_element.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

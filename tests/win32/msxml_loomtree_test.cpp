@@ -15,7 +15,7 @@
 #include "core/error.h"
 #include "platform/win32/window/unique_handle.h"
 #include "tags/loomtree_errors.h"
-#include "tags/xml_limits.h"
+#include "platform/loomtree/xml_limits.h"
 #include "tests/support/loomtree_cases.h"
 #include "tests/win32/win32_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "studio/dialog_user.h"
+#include "studio/dialog_driver.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "tags/xml_limits.h"
+#include "platform/loomtree/xml_limits.h"
 
 #include "tags/loomtree_errors.h"
 

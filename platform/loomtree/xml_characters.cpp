@@ -1,4 +1,4 @@
-#include "tags/xml_characters.h"
+#include "platform/loomtree/xml_characters.h"
 
 namespace scrivlet {
 namespace {

@@ -43,7 +43,7 @@ class LoomtreeElement final : public LoomtreeNode {
   // when the tree holds a node that is no element or a value XML cannot carry.
   std::string document() const;
   // document(), as a save writes it to `path`: refused (kLoomtreeCannotWrite) when a load
-  // would refuse it (tags/xml_limits.h), so that no save leaves a file that cannot be read:
+  // would refuse it (platform/loomtree/xml_limits.h), so that no save leaves a file that cannot be read:
   //   "Cannot write C:\IDE\ScrivletINI.xml: the new file is larger than the 8 MiB that Loomtree reads"
   std::string documentToSave(const String& path) const;
 

@@ -1,10 +1,11 @@
-#include "tags/loomtree_element.h"
+// Loomtree's node and the tag file's XML, written here for both hosts' libraries alike.
+#include "platform/loomtree/loomtree_element.h"
 
 #include "core/error.h"
 #include "core/int16.h"
 #include "tags/loomtree_errors.h"
-#include "tags/xml_characters.h"
-#include "tags/xml_limits.h"
+#include "platform/loomtree/xml_characters.h"
+#include "platform/loomtree/xml_limits.h"
 
 namespace scrivlet {
 namespace {
