@@ -410,7 +410,10 @@ TEST_F(AtTheTerminal, TheOutputWindowsLinesWaitUntilTheTerminalIsGivenBack) {
   waitForTheDialog();
   const auto& items = layout.control(u"lvTags");
   screen->click(items.left + 2, items.bottom() - 2);  // below the items: none is selected
+  waitFor("the list's focus", [&](const Shown& s) { return doubled(s, u"lvTags"); });
   screen->click(layout.control(u"txtVal").left + 3, valueRow());
+  waitFor("the value box's focus",
+          [&](const Shown& s) { return !doubled(s, u"lvTags") && s.cursorRow == valueRow(); });
   screen->type("x");  // with no tag to store it in: a trace line
   const auto seen = waitFor("the typed key", [&](const Shown& s) { return value(s) == "x"; });
   EXPECT_EQ(list(seen), "Tag\nGeneral\nDocStart\nParam\nRetVal\nSeeAlso\nDocEnd");
