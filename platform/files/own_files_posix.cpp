@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/files/descriptor_posix.h"
 #include "platform/files/own_files.h"
 
 namespace scrivlet::files {
@@ -15,16 +16,11 @@ namespace {
 class Folder {
  public:
   explicit Folder(int fd) : fd_(fd) {}
-  ~Folder() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  int get() const { return fd_; }
+  int get() const { return fd_.get(); }
 
   std::vector<std::string> names() const {
     std::vector<std::string> found;
-    const int listed = ::dup(fd_);
+    const int listed = ::dup(fd_.get());
     if (listed < 0) return found;
     DIR* entries = ::fdopendir(listed);
     if (!entries) {
@@ -38,7 +34,7 @@ class Folder {
   }
 
  private:
-  int fd_;
+  Descriptor fd_;
 };
 
 bool own(const struct stat& status) { return status.st_uid == ::geteuid(); }
