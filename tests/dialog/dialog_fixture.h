@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/text.h"
-#include "platform/standin/headless_dialog_view.h"
+#include "platform/linux/headless_dialog_view.h"
 #include "tags/c_doc_tags.h"
 #include "tags/message_box.h"
 #include "tests/support/traced_test.h"

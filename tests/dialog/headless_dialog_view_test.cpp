@@ -1,4 +1,4 @@
-#include "platform/standin/headless_dialog_view.h"
+#include "platform/linux/headless_dialog_view.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/standin/drive_c_file_system.h"
+#include "platform/linux/drive_c_file_system.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/standin/drive_c.h"
+#include "platform/standin_ide/drive_c.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>

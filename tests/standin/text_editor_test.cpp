@@ -1,4 +1,4 @@
-#include "platform/standin/text_editor.h"
+#include "platform/standin_ide/text_editor.h"
 
 #include <gtest/gtest.h>
 

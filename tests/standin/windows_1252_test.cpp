@@ -1,4 +1,4 @@
-#include "platform/standin/windows_1252.h"
+#include "platform/standin_ide/windows_1252.h"
 
 #include <gtest/gtest.h>
 

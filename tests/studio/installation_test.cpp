@@ -1,4 +1,4 @@
-#include "platform/standin/installation.h"
+#include "platform/standin_ide/installation.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

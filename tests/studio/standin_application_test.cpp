@@ -1,4 +1,4 @@
-#include "platform/standin/standin_application.h"
+#include "platform/standin_ide/standin_application.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/standin/loomtree_libxml2.h"
+#include "platform/linux/loomtree_libxml2.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

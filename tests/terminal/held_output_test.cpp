@@ -1,4 +1,4 @@
-#include "platform/standin/held_output.h"
+#include "platform/terminal/held_output.h"
 
 #include <gtest/gtest.h>
 

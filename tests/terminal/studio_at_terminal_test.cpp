@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/standin/terminal_dialog_layout.h"
-#include "platform/standin/terminal_text.h"
+#include "platform/terminal/terminal_dialog_layout.h"
+#include "platform/terminal/terminal_text.h"
 #include "tests/studio/studio_fixture.h"
 #include "tests/terminal/tmux_screen.h"
 

@@ -1,11 +1,11 @@
-#include "platform/standin/terminal_dialog_layout.h"
+#include "platform/terminal/terminal_dialog_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/error.h"
-#include "platform/standin/terminal_text.h"
+#include "platform/terminal/terminal_text.h"
 #include "tags/dlg_custom_tags_layout.h"
 
 namespace scrivlet::standin {

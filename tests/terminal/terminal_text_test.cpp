@@ -1,4 +1,4 @@
-#include "platform/standin/terminal_text.h"
+#include "platform/terminal/terminal_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
