@@ -1,4 +1,4 @@
-#include "tests/dialog/dialog_fixture.h"
+#include "tests/tags/dialog_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/terminal/tmux_screen.h"
+#include "tests/platform/terminal/tmux_screen.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

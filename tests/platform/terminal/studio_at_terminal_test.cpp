@@ -18,7 +18,7 @@
 #include "platform/terminal/terminal_dialog_layout.h"
 #include "platform/terminal/terminal_text.h"
 #include "tests/studio/studio_fixture.h"
-#include "tests/terminal/tmux_screen.h"
+#include "tests/platform/terminal/tmux_screen.h"
 
 namespace scrivlet::testing {
 namespace {

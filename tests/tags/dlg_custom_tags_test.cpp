@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "addin/mglobal.h"
-#include "tests/dialog/dialog_fixture.h"
+#include "tests/tags/dialog_fixture.h"
 #include "tests/support/failure_kinds.h"
 
 namespace scrivlet {
