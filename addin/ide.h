@@ -1,6 +1,6 @@
 #pragma once
 // Developer Studio's automation objects as the add-in uses them, declared from what the
-// add-in relies on. Implemented by the stand-in IDE (platform/standin) and, in the DLL, by
+// add-in relies on. Implemented by the stand-in IDE (platform/standin_ide) and, in the DLL, by
 // adapters that reach the real objects by name through IDispatch (platform/win32).
 // Every member may throw Error; callers handle it as their own failure.
 

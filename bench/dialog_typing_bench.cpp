@@ -10,7 +10,7 @@
 
 #include "addin/mglobal.h"
 #include "bench/null_trace.h"
-#include "platform/standin/headless_dialog_view.h"
+#include "platform/linux/headless_dialog_view.h"
 #include "tags/c_doc_tags.h"
 #include "tags/dlg_custom_tags.h"
 

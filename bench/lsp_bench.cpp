@@ -15,10 +15,10 @@
 #include <string>
 
 #include "diagnostics/file_system.h"
-#include "platform/standin/drive_c.h"
-#include "platform/standin/drive_c_file_system.h"
-#include "platform/standin/loomtree_libxml2.h"
-#include "platform/standin/standin_application.h"
+#include "platform/standin_ide/drive_c.h"
+#include "platform/linux/drive_c_file_system.h"
+#include "platform/linux/loomtree_libxml2.h"
+#include "platform/standin_ide/standin_application.h"
 #include "studio/direct_binding.h"
 #include "studio/document_command.h"
 #include "studio/lsp/language_server.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/error.h"
-#include "platform/standin/drive_c.h"
-#include "platform/standin/loomtree_libxml2.h"
+#include "platform/standin_ide/drive_c.h"
+#include "platform/linux/loomtree_libxml2.h"
 #include "platform/loomtree/xml_limits.h"
 #include "tests/support/temp_folder.h"
 

@@ -12,9 +12,9 @@
 
 #include "addin/mglobal.h"
 #include "bench/null_trace.h"
-#include "platform/standin/drive_c.h"
-#include "platform/standin/loomtree_libxml2.h"
-#include "platform/standin/standin_application.h"
+#include "platform/standin_ide/drive_c.h"
+#include "platform/linux/loomtree_libxml2.h"
+#include "platform/standin_ide/standin_application.h"
 #include "tags/c_doc_tags.h"
 #include "tests/support/temp_folder.h"
 

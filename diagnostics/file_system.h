@@ -1,6 +1,6 @@
 #pragma once
 // The Scripting Runtime's FileSystemObject as the trace uses it. Implemented by the
-// stand-in drive C (platform/standin) and by "Scripting.FileSystemObject" over COM
+// stand-in drive C (platform/linux) and by "Scripting.FileSystemObject" over COM
 // (platform/win32). Failures throw Error with the runtime's number and description.
 
 #include <cstdint>

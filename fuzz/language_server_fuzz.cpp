@@ -13,9 +13,9 @@
 
 #include "diagnostics/file_system.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/standin/drive_c.h"
-#include "platform/standin/drive_c_file_system.h"
-#include "platform/standin/loomtree_libxml2.h"
+#include "platform/standin_ide/drive_c.h"
+#include "platform/linux/drive_c_file_system.h"
+#include "platform/linux/loomtree_libxml2.h"
 #include "studio/direct_binding.h"
 #include "studio/lsp/language_server.h"
 #include "studio/session.h"

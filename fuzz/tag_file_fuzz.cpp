@@ -12,8 +12,8 @@
 
 #include "addin/mglobal.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/standin/drive_c.h"
-#include "platform/standin/loomtree_libxml2.h"
+#include "platform/standin_ide/drive_c.h"
+#include "platform/linux/loomtree_libxml2.h"
 #include "core/error.h"
 #include "tags/c_doc_tags.h"
 #include "tags/loomtree_errors.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "core/text.h"
-#include "platform/standin/standin_application.h"
+#include "platform/standin_ide/standin_application.h"
 
 namespace scrivlet::studio {
 

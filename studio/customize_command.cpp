@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/standin/dialog_user.h"
+#include "platform/standin_ide/dialog_user.h"
 #include "studio/customize_tags.h"
 #include "studio/dialog_driver.h"
 #include "studio/host_error.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/text.h"
-#include "platform/standin/dialog_user.h"
+#include "platform/standin_ide/dialog_user.h"
 #include "studio/session.h"
 
 namespace scrivlet::studio {

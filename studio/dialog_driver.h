@@ -18,7 +18,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/standin/dialog_user.h"
+#include "platform/standin_ide/dialog_user.h"
 
 namespace scrivlet::studio {
 

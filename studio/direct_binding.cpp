@@ -1,7 +1,7 @@
 #include "studio/direct_binding.h"
 
 #include "core/error.h"
-#include "platform/standin/host_failure.h"
+#include "platform/standin_ide/host_failure.h"
 
 namespace scrivlet::studio {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/standin/text_editor.h"
+#include "platform/standin_ide/text_editor.h"
 #include "studio/host_error.h"
 #include "studio/nothing_typed.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 // What the stand-in IDE itself cannot do: a usage error, a file it cannot read or write,
 // a script line it cannot carry out. The command line ends with status 2. Raised inside a
-// call into the add-in, it leaves the call as it is (platform/standin/host_failure.h).
+// call into the add-in, it leaves the call as it is (platform/standin_ide/host_failure.h).
 
 #include <string>
 #include <utility>
 
-#include "platform/standin/host_failure.h"
+#include "platform/standin_ide/host_failure.h"
 
 namespace scrivlet::studio {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "diagnostics/file_system.h"
-#include "platform/standin/drive_c.h"
-#include "platform/standin/drive_c_file_system.h"
-#include "platform/standin/loomtree_libxml2.h"
-#include "platform/standin/terminal_signals.h"
+#include "platform/standin_ide/drive_c.h"
+#include "platform/linux/drive_c_file_system.h"
+#include "platform/linux/loomtree_libxml2.h"
+#include "platform/terminal/terminal_signals.h"
 #include "studio/dialog_driver.h"
 #include "studio/direct_binding.h"
 #include "studio/studio_main.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "core/error.h"
-#include "platform/standin/drive_c.h"
+#include "platform/standin_ide/drive_c.h"
 #include "studio/host_error.h"
 
 namespace scrivlet::studio {

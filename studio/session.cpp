@@ -9,11 +9,11 @@
 
 #include "core/error.h"
 #include "core/int16.h"
-#include "platform/standin/document_encoding.h"
+#include "platform/standin_ide/document_encoding.h"
 #include "platform/files/file_reading.h"
 #include "platform/files/file_replacement.h"
-#include "platform/standin/installation.h"
-#include "platform/standin/printable.h"
+#include "platform/standin_ide/installation.h"
+#include "platform/standin_ide/printable.h"
 #include "studio/host_error.h"
 
 namespace scrivlet::studio {

@@ -29,9 +29,9 @@
 
 #include "core/error.h"
 #include "platform/files/file_lock.h"
-#include "platform/standin/drive_c.h"
-#include "platform/standin/standin_application.h"
-#include "platform/standin/text_editor.h"
+#include "platform/standin_ide/drive_c.h"
+#include "platform/standin_ide/standin_application.h"
+#include "platform/standin_ide/text_editor.h"
 #include "studio/addin_binding.h"
 #include "studio/options.h"
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <new>
 
-#include "platform/standin/printable.h"
+#include "platform/standin_ide/printable.h"
 #include "studio/host_error.h"
 #include "studio/session.h"
 #include "studio/subcommands.h"

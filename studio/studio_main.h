@@ -7,7 +7,7 @@
 // failure, 2 for a usage error or what the IDE itself could not do (nothing is started
 // when the arguments do not fit; a write that failed, standard output's included), 3 when
 // `document` typed nothing. --help, -h (also after a subcommand) and --version answer on
-// `out` with 0. Messages about the user's input are printable (platform/standin/printable.h).
+// `out` with 0. Messages about the user's input are printable (platform/standin_ide/printable.h).
 
 #include <functional>
 #include <memory>

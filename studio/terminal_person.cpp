@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "platform/standin/headless_dialog_view.h"
-#include "platform/standin/standin_application.h"
-#include "platform/standin/terminal_dialog_view.h"
-#include "platform/standin/terminal_message_box.h"
+#include "platform/linux/headless_dialog_view.h"
+#include "platform/standin_ide/standin_application.h"
+#include "platform/terminal/terminal_dialog_view.h"
+#include "platform/terminal/terminal_message_box.h"
 
 namespace scrivlet::studio {
 

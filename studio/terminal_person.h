@@ -14,8 +14,8 @@
 
 #include <ostream>
 
-#include "platform/standin/held_output.h"
-#include "platform/standin/terminal.h"
+#include "platform/terminal/held_output.h"
+#include "platform/terminal/terminal.h"
 #include "studio/dialog_driver.h"
 #include "tags/message_box.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Customize Doc Tags window and its five controls as the dialog sees them: what it
 // writes to them, what it reads back, and the events they raise to it. Implemented by the
-// headless view (platform/standin) and by the Win32 dialog (platform/win32); both lay the
+// headless view (platform/linux) and by the Win32 dialog (platform/win32); both lay the
 // window out from dlgCustomTagsLayout().
 //
 // Writes raise their Change event at once, inside the write:

@@ -1,6 +1,6 @@
 #pragma once
 // Loomtree, the XML tree library the tag file goes through. Implemented over libxml2
-// (platform/standin) and over MSXML (platform/win32); both read and write the same file:
+// (platform/linux) and over MSXML (platform/win32); both read and write the same file:
 // root "Tags", one "Tag" element per tag with the attributes Name and Val.
 // Failures throw Error.
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/text.h"
-#include "platform/standin/standin_application.h"
+#include "platform/standin_ide/standin_application.h"
 #include "scrivlet_version.h"
 #include "studio/customize_tags.h"
 #include "studio/host_error.h"

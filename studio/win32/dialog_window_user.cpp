@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/standin/host_failure.h"
+#include "platform/standin_ide/host_failure.h"
 #include "platform/win32/com/bstr.h"
 #include "platform/win32/window/unique_handle.h"
 #include "platform/win32/window/window_text.h"

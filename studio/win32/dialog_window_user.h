@@ -19,7 +19,7 @@
 
 #include <exception>
 
-#include "platform/standin/dialog_user.h"
+#include "platform/standin_ide/dialog_user.h"
 #include "platform/win32/window/window_watch.h"
 
 namespace scrivlet::studio {

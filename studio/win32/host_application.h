@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "platform/standin/standin_application.h"
+#include "platform/standin_ide/standin_application.h"
 #include "platform/win32/com/com_object.h"
 #include "platform/win32/com/table_dispatch.h"
 #include "studio/win32/host_connection_point.h"

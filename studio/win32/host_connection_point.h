@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/standin/standin_application.h"
+#include "platform/standin_ide/standin_application.h"
 #include "platform/win32/com/com_object.h"
 #include "studio/win32/dispatch_events.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/module_identity.h"
-#include "platform/standin/standin_application.h"
+#include "platform/standin_ide/standin_application.h"
 #include "platform/win32/com/bstr.h"
 #include "studio/dialog_driver.h"
 #include "studio/studio_main.h"

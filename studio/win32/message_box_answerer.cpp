@@ -1,7 +1,7 @@
 // Windows only: the COM side of studio.exe belongs in studio/win32.
 #include "studio/win32/message_box_answerer.h"
 
-#include "platform/standin/standin_application.h"
+#include "platform/standin_ide/standin_application.h"
 #include "platform/win32/window/message_box_window.h"
 #include "platform/win32/window/window_text.h"
 

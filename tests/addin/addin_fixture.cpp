@@ -1,8 +1,8 @@
 #include "tests/addin/addin_fixture.h"
 
 #include "addin/mglobal.h"
-#include "platform/standin/installation.h"
-#include "platform/standin/loomtree_libxml2.h"
+#include "platform/standin_ide/installation.h"
+#include "platform/linux/loomtree_libxml2.h"
 #include "tags/dlg_custom_tags_view.h"
 
 namespace scrivlet::testing {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "addin/ds_addin.h"
-#include "platform/standin/drive_c.h"
+#include "platform/standin_ide/drive_c.h"
 #include "tags/c_doc_tags.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/traced_test.h"

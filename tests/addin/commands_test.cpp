@@ -8,8 +8,8 @@
 
 #include "addin/ds_addin.h"
 #include "addin/mglobal.h"
-#include "platform/standin/headless_dialog_view.h"
-#include "platform/standin/text_editor.h"
+#include "platform/linux/headless_dialog_view.h"
+#include "platform/standin_ide/text_editor.h"
 #include "tests/addin/addin_fixture.h"
 #include "tags/loomtree_errors.h"
 #include "tags/message_box.h"

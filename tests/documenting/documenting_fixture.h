@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/standin/text_editor.h"
+#include "platform/standin_ide/text_editor.h"
 #include "tags/c_doc_tags.h"
 #include "tests/support/traced_test.h"
 

@@ -1,6 +1,6 @@
 #include "tests/faults/fault_fixture.h"
 
-#include "platform/standin/installation.h"
+#include "platform/standin_ide/installation.h"
 
 namespace scrivlet::testing {
 

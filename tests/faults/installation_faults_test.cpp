@@ -13,7 +13,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/standin/installation.h"
+#include "platform/standin_ide/installation.h"
 #include "tests/studio/studio_child.h"
 #include "tests/support/temp_folder.h"
 

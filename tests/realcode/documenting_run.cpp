@@ -6,7 +6,7 @@
 #include "addin/mglobal.h"
 #include "diagnostics/file_system.h"
 #include "diagnostics/trace_log.h"
-#include "platform/standin/text_editor.h"
+#include "platform/standin_ide/text_editor.h"
 #include "tags/c_doc_tags.h"
 #include "tests/support/fake_application.h"
 #include "tests/support/memory_file_system.h"

@@ -7,7 +7,7 @@
 #include <typeinfo>
 
 #include "addin/mglobal.h"
-#include "platform/standin/headless_dialog_view.h"
+#include "platform/linux/headless_dialog_view.h"
 #include "studio/host_error.h"
 #include "tags/loomtree.h"
 #include "tags/message_box.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/error.h"
-#include "platform/standin/loomtree_libxml2.h"
+#include "platform/linux/loomtree_libxml2.h"
 #include "tags/loomtree_errors.h"
 #include "tags/message_box.h"
 #include "platform/loomtree/xml_limits.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/error.h"
-#include "platform/standin/loomtree_libxml2.h"
+#include "platform/linux/loomtree_libxml2.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/traced_test.h"
 

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "core/error.h"
-#include "platform/standin/standin_application.h"
+#include "platform/standin_ide/standin_application.h"
 #include "platform/win32/class_factory.h"
 #include "platform/win32/com/com_ptr.h"
 #include "platform/win32/ds_addin_object.h"

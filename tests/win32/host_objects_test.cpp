@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "core/error.h"
-#include "platform/standin/standin_application.h"
-#include "platform/standin/text_editor.h"
+#include "platform/standin_ide/standin_application.h"
+#include "platform/standin_ide/text_editor.h"
 #include "platform/win32/com/bstr.h"
 #include "platform/win32/com/com_error.h"
 #include "platform/win32/com/com_object.h"

@@ -2,7 +2,8 @@
 // safe reading (no DTD entities, nothing fetched), failures, and the whole-file replace.
 // The same rows as the stand-in's libxml2 library (tests/support/loomtree_cases.h), so
 // either host reads the other's file; where MSXML decides (a document type), the outcome
-// is what is tested. The nodes themselves are tested in tests/tags/loomtree_element_test.
+// is what is tested. The nodes themselves are tested in
+// tests/platform/loomtree/loomtree_element_test.
 #include "platform/win32/msxml_loomtree.h"
 
 #include <gmock/gmock.h>

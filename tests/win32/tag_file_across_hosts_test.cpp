@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/standin/loomtree_libxml2.h"
+#include "platform/linux/loomtree_libxml2.h"
 #include "tests/support/temp_folder.h"
 
 namespace scrivlet::standin {

@@ -1,0 +1,128 @@
+#include "platform/linux/drive_c_file_system.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "core/error.h"
+#include "platform/standin_ide/file_errors.h"
+#include "platform/standin_ide/windows_1252.h"
+
+namespace scrivlet::standin {
+namespace {
+
+// What the objects of one factory share, one caller at a time as the trace calls them: the
+// drive, the host name of the file opened last (the trace opens the same one every line)
+// and the bytes of the line being written.
+class SharedDriveC {
+ public:
+  explicit SharedDriveC(DriveC driveC) : driveC_(std::move(driveC)) {}
+
+  const std::string& hostName(const String& windowsPath) {
+    if (windowsPath != openedLast_) {
+      hostName_ = driveC_.hostPath(windowsPath).native();
+      openedLast_ = windowsPath;
+    }
+    return hostName_;
+  }
+
+  std::string& lineBytes() { return lineBytes_; }
+
+ private:
+  DriveC driveC_;
+  std::optional<String> openedLast_;
+  std::string hostName_;
+  std::string lineBytes_;
+};
+
+// Only a regular file, a folder or a link answers FIOQSIZE (a FIFO or a device: ENOTTY), and
+// a file open for writing is neither of the other two. The cheapest of the calls that tell
+// (bench/trace_file_check_bench.cpp): cheaper than a statx that asks only for the type, and
+// than fstat, whose asking for the times makes the next write stamp them finely.
+bool isRegularFile(int fd) {
+  loff_t bytesUsed = 0;
+  return ::ioctl(fd, FIOQSIZE, &bytesUsed) == 0;
+}
+
+// All of `bytes` at the end of the file, in one write as a rule. The file is shared with
+// other runs appending their own lines, so it is only ever appended to: a line that fails
+// part way is ended with its CR LF where that still fits, so that the next line, this run's
+// or another's, starts a line of its own; what was written stays.
+void appendWhole(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (done > 0 && ::write(fd, "\r\n", 2) != 2) {
+        // The line stays unended; the write's own failure is the one to report.
+      }
+      throw deviceIoError();
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+class AppendStream : public ITextStream {
+ public:
+  AppendStream(int fd, std::shared_ptr<SharedDriveC> shared) : fd_(fd), shared_(std::move(shared)) {}
+  ~AppendStream() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  void WriteLine(const String& line) override {
+    if (fd_ < 0) throw badFileNameError();
+    auto& bytes = shared_->lineBytes();
+    bytes.clear();
+    appendWindows1252(line, bytes);
+    bytes += "\r\n";
+    appendWhole(fd_, bytes);
+  }
+
+  void Close() override {
+    if (fd_ < 0) return;
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) throw deviceIoError();
+  }
+
+ private:
+  int fd_;
+  std::shared_ptr<SharedDriveC> shared_;
+};
+
+class DriveCFileSystem : public IFileSystemObject {
+ public:
+  explicit DriveCFileSystem(std::shared_ptr<SharedDriveC> shared) : shared_(std::move(shared)) {}
+
+  std::unique_ptr<ITextStream> OpenTextFile(const String& path, std::int32_t ioMode, bool create,
+                                            std::int32_t format) override {
+    if (ioMode != kForAppending || format != kTristateFalse) throw invalidCallError();
+    const auto& host = shared_->hostName(path);
+    // Without waiting: a FIFO with no reader fails at once, one with a reader is refused below.
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
+    const int fd = ::open(host.c_str(), flags, 0644);
+    if (fd < 0) throw openError(std::error_code(errno, std::generic_category()));
+    auto stream = std::make_unique<AppendStream>(fd, shared_);
+    if (!isRegularFile(fd)) throw permissionDeniedError();
+    return stream;
+  }
+
+ private:
+  std::shared_ptr<SharedDriveC> shared_;
+};
+
+}  // namespace
+
+FileSystemObjectFactory driveCFileSystem(DriveC driveC) {
+  auto shared = std::make_shared<SharedDriveC>(std::move(driveC));
+  return [shared] { return std::make_unique<DriveCFileSystem>(shared); };
+}
+
+}  // namespace scrivlet::standin

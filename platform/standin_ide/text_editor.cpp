@@ -1,0 +1,368 @@
+// Stand-in only: the editor model behind the stand-in's active document.
+#include "platform/standin_ide/text_editor.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace scrivlet::standin {
+namespace {
+
+constexpr StringView kIndentation = u" \t";
+// What the bytes are written in: large enough that a write costs little, small beside a
+// large file.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+// Every LF that has no CR in front of it gets one.
+String withCrLfBreaks(StringView text) {
+  String out;
+  out.reserve(text.size());
+  for (const char16_t c : text) {
+    if (c == u'\n' && (out.empty() || out.back() != u'\r')) out += u'\r';
+    out += c;
+  }
+  return out;
+}
+
+
+// Four units read as one word (both hosts are little endian): whether one of them is an LF.
+bool hasLineFeed(std::uint64_t four) {
+  constexpr std::uint64_t kUnitOnes = 0x0001000100010001u;
+  constexpr std::uint64_t kLow15 = 0x7FFF7FFF7FFF7FFFu;
+  const auto lf = four ^ (kUnitOnes * u'\n');
+  return ~(((lf & kLow15) + kLow15) | lf | kLow15) != 0;  // a unit of `lf` is zero
+}
+
+// The first LF at or after `from`, looked for four units at a time; npos when there is none.
+std::size_t lineFeedFrom(StringView text, std::size_t from) {
+  std::size_t i = from;
+  for (std::uint64_t four = 0; i + 4 <= text.size(); i += 4) {
+    std::memcpy(&four, text.data() + i, sizeof four);
+    if (hasLineFeed(four)) break;
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] == u'\n') return i;
+  }
+  return StringView::npos;
+}
+
+std::size_t breaksIn(StringView text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n'));
+}
+
+}  // namespace
+
+TextEditor::TextEditor(String text, std::vector<Break> breaks, DocumentEncoding encoding)
+    : text_(std::move(text)), breaks_(std::move(breaks)), encoding_(encoding) {}
+
+std::shared_ptr<TextEditor> TextEditor::fromBytes(std::string_view bytes) {
+  auto decoded = decodeDocument(bytes);
+  std::vector<Break> breaks;
+  breaks.reserve(decoded.crAdded.size());
+  for (const bool added : decoded.crAdded) breaks.push_back(added ? Break::Lf : Break::CrLf);
+  decoded.crAdded = {};
+  return std::shared_ptr<TextEditor>(
+      new TextEditor(std::move(decoded.text), std::move(breaks), decoded.encoding));
+}
+
+std::string TextEditor::toBytes() const {
+  flush();
+  // A unit is a byte of Windows-1252 and of ASCII, two of UTF-16: sized once for most files.
+  const bool utf16 = encoding_.kind == DocumentEncoding::Kind::Utf16LittleEndian ||
+                     encoding_.kind == DocumentEncoding::Kind::Utf16BigEndian;
+  std::string bytes;
+  bytes.reserve(markOf(encoding_).size() + text_.size() * (utf16 ? 2 : 1) + encoding_.lastOddByte.size());
+  encode(bytes, nullptr);
+  return bytes;
+}
+
+void TextEditor::writeBytes(const std::function<void(std::string_view block)>& write) const {
+  std::string block;
+  block.reserve(kBlockBytes + kBlockBytes / 2);
+  encode(block, &write);
+}
+
+void TextEditor::encode(std::string& out, const std::function<void(std::string_view block)>* write) const {
+  flush();
+  auto written = breaks_;
+  auto below = Break::Typed;
+  for (auto it = written.rbegin(); it != written.rend(); ++it) {
+    if (*it == Break::Typed) *it = below;
+    else below = *it;
+  }
+  auto above = Break::CrLf;
+  for (auto& kind : written) {
+    if (kind == Break::Typed) kind = above;
+    else above = kind;
+  }
+  // Only typed text can hold what the file's encoding cannot: the lines edits touched.
+  if (edited_) {
+    checkEncodable(text_, lineStart(editedFrom_), nextLineStart(text_.size() - untouchedTail_), encoding_);
+  }
+  out += markOf(encoding_);
+  const bool oneByteAscii =
+      encoding_.kind == DocumentEncoding::Kind::Utf8 || encoding_.kind == DocumentEncoding::Kind::Windows1252;
+  std::size_t next = 0;  // in `written`, the break of the next LF
+  // A block at a time, each ending behind an LF (or at the end), so no break is parted.
+  for (std::size_t start = 0; start < text_.size();) {
+    const auto lf = lineFeedFrom(text_, std::min(start + kBlockBytes, text_.size()));
+    const auto end = lf == String::npos ? text_.size() : lf + 1;
+    if (!oneByteAscii || !appendAsciiLines(start, end, written, next, out)) {
+      appendLines(start, end, written, next, out);
+    }
+    start = end;
+    if (write && out.size() >= kBlockBytes) {
+      (*write)(out);
+      out.clear();
+    }
+  }
+  out += encoding_.lastOddByte;
+  if (write && !out.empty()) (*write)(out);
+}
+
+bool TextEditor::appendAsciiLines(std::size_t start, std::size_t end, const std::vector<Break>& written,
+                                  std::size_t& next, std::string& out) const {
+  const auto at = out.size();
+  out.resize(at + (end - start));
+  char* bytes = out.data() + at;
+  auto breaks = next;
+  for (std::size_t i = start; i < end;) {
+    // Four units at a time while they are ASCII and hold no LF.
+    std::uint64_t four = 0;
+    if (i + 4 <= end) std::memcpy(&four, text_.data() + i, sizeof four);
+    if (i + 4 <= end && (four & 0xFF80FF80FF80FF80u) == 0 && !hasLineFeed(four)) {
+      const auto narrowed = static_cast<std::uint32_t>((four & 0xFF) | (four >> 8 & 0xFF00) | (four >> 16 & 0xFF0000) |
+                                                       (four >> 24 & 0xFF000000));
+      std::memcpy(bytes, &narrowed, sizeof narrowed);
+      bytes += 4;
+      i += 4;
+      continue;
+    }
+    const char16_t c = text_[i++];
+    if (c >= 0x80) {
+      out.resize(at);
+      return false;
+    }
+    // An LF break is written over its CR.
+    if (c == u'\n' && written[breaks++] == Break::Lf && bytes > out.data() + at && bytes[-1] == '\r') --bytes;
+    *bytes++ = static_cast<char>(c);
+  }
+  out.resize(static_cast<std::size_t>(bytes - out.data()));
+  next = breaks;
+  return true;
+}
+
+void TextEditor::appendLines(std::size_t start, std::size_t end, const std::vector<Break>& written,
+                             std::size_t& next, std::string& out) const {
+  // A run of CRLF lines goes as it stands; an LF break leaves its CR out.
+  for (auto lf = lineFeedFrom(text_, start); lf != String::npos && lf < end; lf = lineFeedFrom(text_, lf + 1)) {
+    if (written[next++] != Break::Lf) continue;
+    const auto cr = lf > start && text_[lf - 1] == u'\r' ? lf - 1 : lf;
+    appendEncoded(StringView(text_).substr(start, cr - start), encoding_, out);
+    start = lf;
+  }
+  appendEncoded(StringView(text_).substr(start, end - start), encoding_, out);
+}
+
+bool TextEditor::changed() const {
+  flush();
+  return edited_ && StringView(text_).substr(editedFrom_, text_.size() - untouchedTail_ - editedFrom_) != openedSpan_;
+}
+
+void TextEditor::noteEdit(std::size_t start, std::size_t end) const {
+  if (!edited_) {
+    edited_ = true;
+    editedFrom_ = start;
+    untouchedTail_ = text_.size() - end;
+    openedSpan_.assign(text_, start, end - start);
+    return;
+  }
+  const auto spanEnd = text_.size() - untouchedTail_;
+  if (start < editedFrom_) {
+    openedSpan_.insert(0, text_, start, editedFrom_ - start);
+    editedFrom_ = start;
+  }
+  if (end > spanEnd) {
+    openedSpan_.append(text_, spanEnd, end - spanEnd);
+    untouchedTail_ = text_.size() - end;
+  }
+}
+
+std::size_t TextEditor::lineCount() const {
+  flush();
+  return 1 + breaks_.size();
+}
+
+void TextEditor::moveToLine(std::size_t line) {
+  flush();
+  place(startOfLine(line));
+}
+
+String TextEditor::Text() {
+  flush();
+  return text_.substr(selectionStart(), selectionEnd() - selectionStart());
+}
+
+void TextEditor::setText(const String& text) {
+  const auto typed = withCrLfBreaks(text);
+  const auto start = selectionStart();
+  if (caret_ != anchor_ || start != pendingAt_ + pending_.size()) {
+    erase(start, selectionEnd());
+    pendingAt_ = start;
+  }
+  pending_ += typed;
+  place(start + typed.size());
+}
+
+void TextEditor::flush() const {
+  if (pending_.empty()) return;
+  const auto before = breaksIn(StringView(text_).substr(0, pendingAt_));
+  breaks_.insert(breaks_.begin() + static_cast<std::ptrdiff_t>(before), breaksIn(pending_), Break::Typed);
+  noteEdit(pendingAt_, pendingAt_);
+  text_.insert(pendingAt_, pending_);
+  pending_.clear();
+}
+
+void TextEditor::erase(std::size_t start, std::size_t end) {
+  flush();
+  const auto before = breaksIn(StringView(text_).substr(0, start));
+  const auto count = breaksIn(StringView(text_).substr(start, end - start));
+  const auto first = breaks_.begin() + static_cast<std::ptrdiff_t>(before);
+  breaks_.erase(first, first + static_cast<std::ptrdiff_t>(count));
+  noteEdit(start, end);
+  text_.erase(start, end - start);
+}
+
+std::int32_t TextEditor::CurrentLine() {
+  flush();
+  return static_cast<std::int32_t>(lineOf(caret_));
+}
+
+void TextEditor::SelectLine() {
+  flush();
+  select(lineStart(caret_), nextLineStart(caret_));
+}
+
+void TextEditor::Cancel() { place(caret_); }
+
+void TextEditor::Delete() {
+  flush();
+  const auto start = selectionStart();
+  erase(start, caret_ == anchor_ ? characterEnd(caret_) : selectionEnd());
+  place(start);
+}
+
+void TextEditor::CharRight() {
+  flush();
+  place(caret_ == anchor_ ? characterEnd(caret_) : selectionEnd());
+}
+
+void TextEditor::LineUp(bool extend, std::int16_t& count) {
+  flush();
+  const std::size_t lines = count < 1 ? 0 : static_cast<std::size_t>(count);
+  const auto from = extend ? selectionStart() : caret_;
+  const auto line = lineOf(from);
+  const auto target = startOfLine(line > lines ? line - lines : 1);
+  if (extend) {
+    select(selectionEnd(), target);
+    return;
+  }
+  auto offset = std::min(target + (from - lineStart(from)), lineEnd(target));
+  if (offset > target && isLowSurrogate(text_[offset]) && isHighSurrogate(text_[offset - 1]))
+    --offset;
+  place(offset);
+}
+
+void TextEditor::GoToLine(std::int16_t& line) {
+  moveToLine(line < 1 ? 1 : static_cast<std::size_t>(line));
+}
+
+void TextEditor::SmartFormat() {
+  flush();
+  const bool selected = caret_ != anchor_;
+  const bool caretOnTop = caret_ < anchor_;
+  const auto first = lineStart(selectionStart());
+  const auto end = selectionEnd();
+  const auto last =
+      selected && end > first && lineStart(end) == end ? end - kCrLf.size() : lineEnd(end);
+
+  const auto lastLine = StringView(text_).substr(lineStart(last), last - lineStart(last));
+  const String indentation(
+      lastLine.substr(0, std::min(lastLine.find_first_not_of(kIndentation), lastLine.size())));
+  String formatted;
+  for (auto start = first;; start = lineEnd(start) + kCrLf.size()) {
+    const auto line = StringView(text_).substr(start, lineEnd(start) - start);
+    const auto content = line.find_first_not_of(kIndentation);
+    if (content != StringView::npos) {
+      formatted += indentation;
+      formatted += line.substr(content);
+    }
+    if (lineEnd(start) >= last) break;
+    formatted += kCrLf;
+  }
+  // Only indentation changes: the lines and their breaks stay as they are.
+  noteEdit(first, last);
+  text_.replace(first, last - first, formatted);
+
+  if (!selected) {
+    place(first + std::min(formatted.find_first_not_of(kIndentation), formatted.size()));
+    return;
+  }
+  const auto bottom = nextLineStart(first + formatted.size());
+  if (caretOnTop) {
+    select(bottom, first);
+  } else {
+    select(first, bottom);
+  }
+}
+
+void TextEditor::EndOfLine() {
+  flush();
+  place(lineEnd(caret_));
+}
+
+void TextEditor::select(std::size_t anchor, std::size_t caret) {
+  anchor_ = anchor;
+  caret_ = caret;
+}
+
+std::size_t TextEditor::lineOf(std::size_t offset) const {
+  return 1 + static_cast<std::size_t>(std::count(
+                 text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(offset), u'\n'));
+}
+
+std::size_t TextEditor::lineStart(std::size_t offset) const {
+  if (offset == 0) return 0;
+  const auto lf = text_.rfind(u'\n', offset - 1);
+  return lf == String::npos ? 0 : lf + 1;
+}
+
+std::size_t TextEditor::lineEnd(std::size_t offset) const {
+  const auto lf = text_.find(u'\n', offset);
+  return lf == String::npos ? text_.size() : lf - 1;
+}
+
+std::size_t TextEditor::nextLineStart(std::size_t offset) const {
+  const auto lf = text_.find(u'\n', offset);
+  return lf == String::npos ? text_.size() : lf + 1;
+}
+
+std::size_t TextEditor::startOfLine(std::size_t line) const {
+  std::size_t start = 0;
+  for (std::size_t n = 1; n < line; ++n) {
+    const auto lf = text_.find(u'\n', start);
+    if (lf == String::npos) break;
+    start = lf + 1;
+  }
+  return start;
+}
+
+std::size_t TextEditor::characterEnd(std::size_t offset) const {
+  if (offset >= text_.size()) return text_.size();
+  const bool pair = offset + 1 < text_.size() &&
+                    ((text_[offset] == u'\r' && text_[offset + 1] == u'\n') ||
+                     isSurrogatePairAt(text_, offset));
+  return offset + (pair ? 2 : 1);
+}
+
+}  // namespace scrivlet::standin
