@@ -94,6 +94,8 @@ std::vector<std::string> linesOf(const std::string& bytes) {
 }
 
 enum class Check { RegularFile, None };
+constexpr Check kChecksInTurn[] = {Check::RegularFile, Check::None};
+constexpr Check kChecksInOtherTurn[] = {Check::None, Check::RegularFile};
 
 // FIOQSIZE: the cheapest call that tells a regular file (bench/trace_file_check_bench.cpp).
 void appendEachLine(const std::filesystem::path& file, const std::vector<std::string>& lines,
@@ -132,12 +134,12 @@ void BM_ScrivletCommandOverTraceFloor(benchmark::State& state) {
     const auto start = Clock::now();
     Commands().Scrivlet();
     const auto commandTime = secondsSince(start);
-    const auto floorStart = Clock::now();
-    appendEachLine(ide.traceFile(), lines, Check::RegularFile);
-    floor += secondsSince(floorStart);
-    const auto uncheckedStart = Clock::now();
-    appendEachLine(ide.traceFile(), lines, Check::None);
-    unchecked += secondsSince(uncheckedStart);
+    // The two loops take turns at going first, so that neither gains by the other's warming.
+    for (const auto check : done % 2 == 0 ? kChecksInTurn : kChecksInOtherTurn) {
+      const auto loopStart = Clock::now();
+      appendEachLine(ide.traceFile(), lines, check);
+      (check == Check::RegularFile ? floor : unchecked) += secondsSince(loopStart);
+    }
     state.SetIterationTime(commandTime);
     command += commandTime;
   }
