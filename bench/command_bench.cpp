@@ -1,11 +1,15 @@
 // The Scrivlet command as the stand-in runs it (the editor, the six tags loaded from their
 // file, the trace appended to C:\AddInLog.txt on a drive C in a temporary folder), beside
-// the floor that no design keeping this trace can beat: one open-append-close of the trace
-// file per line the command writes, done by a bare loop. command_per_floor is their ratio.
+// the floor that no design keeping this trace can beat: for each line the command writes, one
+// open of the trace file, the one call that tells it is a regular file (the trace refuses a
+// FIFO or a device before it writes) and one append and close, done by a bare loop.
+// command_per_floor is their ratio; command_per_unchecked compares the command with the same
+// cycles without the check, to show what the check costs.
 // And the command over signatures of more and more parameters, to show its growth.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -89,10 +93,20 @@ std::vector<std::string> linesOf(const std::string& bytes) {
   return lines;
 }
 
-void appendEachLine(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+enum class Check { RegularFile, None };
+constexpr Check kChecksInTurn[] = {Check::RegularFile, Check::None};
+constexpr Check kChecksInOtherTurn[] = {Check::None, Check::RegularFile};
+
+// FIOQSIZE: the cheapest call that tells a regular file (bench/trace_file_check_bench.cpp).
+void appendEachLine(const std::filesystem::path& file, const std::vector<std::string>& lines,
+                    Check check) {
   for (const auto& line : lines) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+    // As the trace opens it: without waiting on a FIFO.
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK;
+    const int fd = ::open(file.c_str(), flags, 0644);
+    loff_t bytesUsed = 0;
+    if (fd < 0 || (check == Check::RegularFile && ::ioctl(fd, FIOQSIZE, &bytesUsed) != 0) ||
+        ::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
       throw std::runtime_error("cannot append to the trace file");
     }
     ::close(fd);
@@ -112,6 +126,7 @@ void BM_ScrivletCommandOverTraceFloor(benchmark::State& state) {
 
   double command = 0;
   double floor = 0;
+  double unchecked = 0;
   std::int64_t done = 0;
   for (auto _ : state) {
     if (++done % 512 == 0) std::filesystem::remove(ide.traceFile());
@@ -119,16 +134,20 @@ void BM_ScrivletCommandOverTraceFloor(benchmark::State& state) {
     const auto start = Clock::now();
     Commands().Scrivlet();
     const auto commandTime = secondsSince(start);
-    const auto floorStart = Clock::now();
-    appendEachLine(ide.traceFile(), lines);
-    const auto floorTime = secondsSince(floorStart);
+    // The two loops take turns at going first, so that neither gains by the other's warming.
+    for (const auto check : done % 2 == 0 ? kChecksInTurn : kChecksInOtherTurn) {
+      const auto loopStart = Clock::now();
+      appendEachLine(ide.traceFile(), lines, check);
+      (check == Check::RegularFile ? floor : unchecked) += secondsSince(loopStart);
+    }
     state.SetIterationTime(commandTime);
     command += commandTime;
-    floor += floorTime;
   }
   state.counters["trace_lines"] = static_cast<double>(lines.size());
   state.counters["floor_us"] = floor / static_cast<double>(done) * 1e6;
+  state.counters["unchecked_us"] = unchecked / static_cast<double>(done) * 1e6;
   state.counters["command_per_floor"] = command / floor;
+  state.counters["command_per_unchecked"] = command / unchecked;
 }
 
 // "void f(int p1, ..., int pN)" documented in memory: the parse, N + 5 header lines typed,

@@ -1,6 +1,5 @@
 #include "core/text.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace scrivlet {
@@ -134,16 +133,29 @@ void appendUtf8(StringView text, std::string& out) {
 }
 
 std::size_t appendLeadingAscii(StringView text, std::string& out) {
+  // Eight units at a time, in loops plain enough for the compiler to widen.
+  constexpr std::size_t kBlock = 8;
+  const char16_t* units = text.data();
   std::size_t ascii = 0;
-  for (std::uint64_t four = 0; ascii + 4 <= text.size(); ascii += 4) {  // four units at a time
-    std::memcpy(&four, text.data() + ascii, sizeof four);
-    if ((four & 0xFF80FF80FF80FF80u) != 0) break;
+  for (; ascii + kBlock <= text.size(); ascii += kBlock) {
+    unsigned any = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) any |= units[ascii + k];
+    if (any >= 0x80) break;
   }
-  while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
+  while (ascii < text.size() && units[ascii] < 0x80) ++ascii;
   const auto at = out.size();
   out.resize(at + ascii);
-  std::transform(text.data(), text.data() + ascii, out.data() + at,
-                 [](char16_t unit) { return static_cast<char>(unit); });
+  char* bytes = out.data() + at;
+  std::size_t done = 0;
+  for (; done + kBlock <= ascii; done += kBlock) {
+    // Through buffers of its own: a char may alias the units, which would keep it one by one.
+    char16_t wide[kBlock];
+    char narrow[kBlock];
+    std::memcpy(wide, units + done, sizeof wide);
+    for (std::size_t k = 0; k < kBlock; ++k) narrow[k] = static_cast<char>(wide[k]);
+    std::memcpy(bytes + done, narrow, sizeof narrow);
+  }
+  for (; done < ascii; ++done) bytes[done] = static_cast<char>(units[done]);
   return ascii;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,11 @@
 namespace scrivlet::standin {
 namespace {
 
+// String's own comparison goes unit by unit; the path is compared every line.
+bool sameUnits(const String& a, const String& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
 // What the objects of one factory share, one caller at a time as the trace calls them: the
 // drive, the host name of the file opened last (the trace opens the same one every line)
 // and the bytes of the line being written.
@@ -25,7 +31,7 @@ class SharedDriveC {
   explicit SharedDriveC(DriveC driveC) : driveC_(std::move(driveC)) {}
 
   const std::string& hostName(const String& windowsPath) {
-    if (windowsPath != openedLast_) {
+    if (!openedLast_ || !sameUnits(windowsPath, *openedLast_)) {
       hostName_ = driveC_.hostPath(windowsPath).native();
       openedLast_ = windowsPath;
     }

@@ -1,6 +1,8 @@
 #include "platform/standin_ide/printable.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "core/text.h"
 
@@ -31,6 +33,24 @@ std::size_t sequenceLength(unsigned char lead) {
   return 0;
 }
 
+bool isPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
+
+// How many bytes `text` begins with that stand as they are: eight at a time while no byte of
+// the eight is below 0x20 (the subtraction borrows into the byte's top bit), 0x7F (the
+// addition carries into it) or above (its top bit is set). A borrow or carry running on only
+// follows a byte that stops the run anyway, so no eight are stopped wrongly.
+std::size_t printableAsciiRun(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+  std::size_t run = 0;
+  for (std::uint64_t eight = 0; run + 8 <= text.size(); run += 8) {
+    std::memcpy(&eight, text.data() + run, sizeof eight);
+    if (((((eight - 0x20 * kOnes) & ~eight) | eight | (eight + kOnes)) & kTopBits) != 0) break;
+  }
+  while (run < text.size() && isPrintableAscii(static_cast<unsigned char>(text[run]))) ++run;
+  return run;
+}
+
 }  // namespace
 
 std::string printable(std::string_view text) {
@@ -41,11 +61,11 @@ std::string printable(std::string_view text) {
 
 void appendPrintable(std::string_view text, std::string& out) {
   for (std::size_t i = 0; i < text.size();) {
+    const auto run = printableAsciiRun(text.substr(i));
+    out.append(text.data() + i, run);
+    i += run;
+    if (i == text.size()) return;
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x20 && byte < 0x7F) {
-      out += text[i++];
-      continue;
-    }
     const auto length = sequenceLength(byte);
     const auto sequence = text.substr(i, length);
     // A whole, valid sequence survives the round trip; U+0080..U+009F are controls too.

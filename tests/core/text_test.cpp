@@ -64,15 +64,16 @@ TEST(Text, Utf8RoundTripsAndReplacesWhatIsInvalid) {
   EXPECT_EQ(toUtf8(String(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
 
-// The encoders take ASCII four units at a time: a unit beyond it at any place of a word,
-// with any of the bits above ASCII set, ends the run there.
+// The encoders take ASCII eight units at a time: a unit beyond it at any place of a block
+// or of the units after the last whole block, with any of the bits above ASCII set, ends
+// the run there.
 TEST(Text, Utf8OfAsciiRunsEndsAtTheFirstUnitBeyondAscii) {
   const struct {
     char16_t unit;
     std::string bytes;
   } beyond[] = {{u'\u0080', "\xC2\x80"}, {u'\u00E9', "\xC3\xA9"}, {u'\u0100', "\xC4\x80"}, {u'\uFF00', "\xEF\xBC\x80"}};
   for (const auto& other : beyond) {
-    for (std::size_t length = 1; length <= 10; ++length) {
+    for (std::size_t length = 1; length <= 20; ++length) {
       for (std::size_t at = 0; at < length; ++at) {
         SCOPED_TRACE(other.bytes + " at " + std::to_string(at) + " of " + std::to_string(length));
         String text(length, u'\x7F');
