@@ -1,13 +1,17 @@
 // The Scrivlet command on the stand-in editor: any document, the caret on any of its first
 // lines. The first byte chooses the caret's line (1 to 32), the rest is the file. The
 // command must end (libFuzzer's timeout catches a loop), return no failure to the IDE, and
-// keep the document's own lines (tests/realcode/documented_lines.h).
+// keep the document's own lines (tests/realcode/documented_lines.h); the editor must give
+// the file back byte for byte as it was opened, and the file read in two blocks, parted
+// where the first byte says, must make the same text.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/standin/document_encoding.h"
 #include "tests/realcode/documented_lines.h"
 #include "tests/realcode/documenting_run.h"
 
@@ -23,5 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::check(!run.failure, "the command returns no failure while the trace works", detail);
   const auto problem = testing::documentedLinesProblem(run.before, run.caretLine, run.after);
   fuzz::check(problem.empty(), problem.c_str(), detail + u"\n--- after ---\n" + run.after);
+  fuzz::check(run.openedBytes == file, "the document as opened comes back byte for byte", detail);
+  const auto part = std::min<std::size_t>(data[0], file.size());
+  standin::DocumentDecoder decoder;
+  decoder.add(file.substr(0, part));
+  decoder.add(file.substr(part));
+  fuzz::check(decoder.finish().text == run.before, "the file read in two blocks makes the same text", detail);
   return 0;
 }

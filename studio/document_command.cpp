@@ -53,11 +53,9 @@ SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& ar
   toStdout = toStdout || filter;
   std::shared_ptr<files::FileLock> lock;
   if (!toStdout) lock = lockFile(*file);
-  // Shared by the run and by what the run owes standard output if the IDE cannot start.
-  const auto input = std::make_shared<const std::string>(filter ? readStandardInput() : readFile(*file));
-  const std::string& bytes = *input;
-  // The run's one editor, opened in the session once it has started.
-  auto editor = standin::TextEditor::fromBytes(bytes);
+  // The run's one editor, opened in the session once it has started. It alone holds the
+  // document: what standard output is owed when nothing is typed is the text it opened.
+  const auto editor = filter ? readStandardInputDocument() : readDocument(*file);
   const auto lines = editor->lineCount();
   std::int64_t line = 0;
   try {
@@ -67,23 +65,26 @@ SubcommandRun prepareDocument(const Options&, const std::vector<std::string>& ar
                       std::to_string(kLastReachableLine) + ")");
     }
   } catch (const HostError& refused) {
-    if (toStdout) throw FilterError(refused.what(), bytes);
+    if (toStdout) throw FilterError(refused.what(), editor->toBytes());
     throw;
   }
 
   // The lock is held to the end of the run, its shutdown's save of the tags included.
-  auto unstarted = [input, toStdout](std::ostream& out) {
-    if (toStdout) out.write(input->data(), static_cast<std::streamsize>(input->size())).flush();
+  auto unstarted = [editor, toStdout](std::ostream& out) {
+    if (!toStdout) return;
+    editor->writeOpenedBytes([&](std::string_view block) {
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    });
+    out.flush();
   };
-  return {[file = *file, input, editor, line, toStdout, lock](Session& session, std::ostream& out) {
-    const std::string& bytes = *input;
+  return {[file = *file, editor, line, toStdout, lock](Session& session, std::ostream& out) {
     bool documentOut = false;  // the document, documented or as it came, is on standard output
     // Whatever fails once the input is read, standard output gets the document as it came:
     // an editor's filter must never replace the buffer by nothing.
     const auto giveBack = [&] {
       if (!toStdout || documentOut || !out) return;
       documentOut = true;
-      writeStandardOutput(out, bytes, "the document");
+      editor->writeOpenedBytes([&](std::string_view block) { writeStandardOutput(out, block, "the document"); });
     };
     try {
       bool typed = false;

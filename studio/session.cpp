@@ -20,35 +20,80 @@ namespace scrivlet::studio {
 
 std::string quoted(const std::filesystem::path& file) { return "'" + file.u8string() + "'"; }
 
-std::string readFile(const std::filesystem::path& file) {
-  std::string bytes;
+namespace {
+
+// The document of what is read, decoded block by block; "larger than 1 GiB" is told by
+// tooLarge(), nothing beyond it decoded.
+class DocumentReading final : public files::ByteReceiver {
+ public:
+  void expect(std::size_t size) override { decoder_.expect(std::min(size, kMostInputBytes)); }
+  void receive(std::string_view block) override {
+    read_ += block.size();
+    if (!tooLarge()) decoder_.add(block);
+  }
+  bool tooLarge() const { return read_ > kMostInputBytes; }
+  std::size_t read() const { return read_; }
+  std::shared_ptr<standin::TextEditor> editor() { return standin::TextEditor::fromDecoded(decoder_.finish()); }
+
+ private:
+  standin::DocumentDecoder decoder_;
+  std::size_t read_ = 0;
+};
+
+// FILE to `receiver`; `read` tells how many bytes it has been handed.
+template <class Read>
+void readFile(const std::filesystem::path& file, files::ByteReceiver& receiver, const Read& read) {
   try {
-    bytes = files::readRegularFile(file, kMostInputBytes);
+    files::readRegularFile(file, kMostInputBytes, receiver);
   } catch (const files::FileReadError& failure) {
     throw HostError("cannot read " + quoted(file) + ": " + failure.what());
   }
-  if (bytes.size() > kMostInputBytes) throw HostError("cannot read " + quoted(file) + ": larger than 1 GiB");
-  return bytes;
+  if (read() > kMostInputBytes) throw HostError("cannot read " + quoted(file) + ": larger than 1 GiB");
+}
+
+// Standard input, to `receiver` a block at a time, told first the size of a file given as
+// standard input; "larger than 1 GiB" refused.
+void readStandardInput(files::ByteReceiver& receiver) {
+  struct stat status {};
+  const bool sized = ::fstat(::fileno(stdin), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
+  const auto size = sized ? std::min(static_cast<std::size_t>(status.st_size), kMostInputBytes) : 0;
+  receiver.expect(size);
+  // A pipe's blocks come as the pipe holds them: 64 KiB.
+  std::string block(files::readBlockBytes(sized ? size : std::size_t{1} << 16), '\0');
+  for (std::size_t size = 0;;) {
+    const auto n = std::fread(block.data(), 1, block.size(), stdin);
+    size += n;
+    if (size > kMostInputBytes) throw HostError("cannot read standard input: larger than 1 GiB");
+    if (n > 0) receiver.receive(std::string_view(block.data(), n));
+    if (n < block.size()) break;
+  }
+  if (std::ferror(stdin)) throw HostError("cannot read standard input");
+}
+
+}  // namespace
+
+std::string readFile(const std::filesystem::path& file) {
+  files::GatheredBytes gathered(kMostInputBytes);
+  readFile(file, gathered, [&] { return gathered.bytes.size(); });
+  return std::move(gathered.bytes);
 }
 
 std::string readStandardInput() {
-  // Read in blocks straight into one buffer, sized at once to a file given as standard input.
-  struct stat status {};
-  const bool sized = ::fstat(::fileno(stdin), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
-  const auto hint = sized ? std::min(static_cast<std::size_t>(status.st_size), kMostInputBytes) : 0;
-  std::string bytes(std::max<std::size_t>(hint + 1, 65536), '\0');  // one more: the end seen in place
-  std::size_t size = 0;
-  for (;;) {
-    if (size == bytes.size()) bytes.resize(std::min(bytes.size() * 2, kMostInputBytes + 1));
-    const auto wanted = bytes.size() - size;
-    const auto n = std::fread(bytes.data() + size, 1, wanted, stdin);
-    size += n;
-    if (size > kMostInputBytes) throw HostError("cannot read standard input: larger than 1 GiB");
-    if (n < wanted) break;
-  }
-  if (std::ferror(stdin)) throw HostError("cannot read standard input");
-  bytes.resize(size);
-  return bytes;
+  files::GatheredBytes gathered(kMostInputBytes);
+  readStandardInput(gathered);
+  return std::move(gathered.bytes);
+}
+
+std::shared_ptr<standin::TextEditor> readDocument(const std::filesystem::path& file) {
+  DocumentReading reading;
+  readFile(file, reading, [&] { return reading.read(); });
+  return reading.editor();
+}
+
+std::shared_ptr<standin::TextEditor> readStandardInputDocument() {
+  DocumentReading reading;
+  readStandardInput(reading);
+  return reading.editor();
 }
 
 std::unique_ptr<files::FileLock> lockFile(const std::filesystem::path& file) {

@@ -107,6 +107,10 @@ inline constexpr std::chrono::milliseconds kLockBound{10000};
 std::string readFile(const std::filesystem::path& file);
 // All of standard input, "larger than 1 GiB" refused.
 std::string readStandardInput();
+// The same, read as the editor's document, each block decoded as it comes: the bytes are
+// never held whole beside the text.
+std::shared_ptr<standin::TextEditor> readDocument(const std::filesystem::path& file);
+std::shared_ptr<standin::TextEditor> readStandardInputDocument();
 // FILE held from reading it to replacing it, waiting at most kLockBound for another run:
 //   cannot lock 'a.cpp': another run has held it for 10 seconds
 std::unique_ptr<files::FileLock> lockFile(const std::filesystem::path& file);

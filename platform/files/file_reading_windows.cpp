@@ -1,8 +1,9 @@
-// Windows only: the operating system's side of readRegularFile.
+// Windows only: the operating system's side of readRegularFile, a block at a time.
 #include <windows.h>
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "platform/files/file_kind_windows.h"
 #include "platform/files/file_reading.h"
@@ -13,27 +14,28 @@ namespace scrivlet::files {
 
 using win32::FileHandle;
 
-std::string readRegularFile(const std::filesystem::path& file, std::size_t most) {
+void readRegularFile(const std::filesystem::path& file, std::size_t most, ByteReceiver& receiver) {
   if (fileKind(file) == FileKind::Other) throw FileReadError("not a file");
   const FileHandle opened(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (opened.get() == INVALID_HANDLE_VALUE) throw FileReadError(systemMessage(GetLastError()));
   if (GetFileType(opened.get()) != FILE_TYPE_DISK) throw FileReadError("not a file");
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(opened.get(), &size)) throw FileReadError(systemMessage(GetLastError()));
-  std::string bytes(static_cast<std::size_t>(std::min<LONGLONG>(size.QuadPart, static_cast<LONGLONG>(most) + 1)),
-                    '\0');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
+  LARGE_INTEGER sizeAsTold{};
+  if (!GetFileSizeEx(opened.get(), &sizeAsTold)) throw FileReadError(systemMessage(GetLastError()));
+  const auto size = static_cast<std::size_t>(std::min<LONGLONG>(sizeAsTold.QuadPart, static_cast<LONGLONG>(most) + 1));
+  receiver.expect(size);
+  // One block, reused: a file that grows meanwhile is read to most + 1 bytes at the most.
+  std::string block(std::min(readBlockBytes(size), most + 1), '\0');
+  for (std::size_t done = 0; done <= most;) {
     DWORD read = 0;
-    if (!ReadFile(opened.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &read, nullptr)) {
+    const auto wanted = static_cast<DWORD>(std::min(block.size(), most + 1 - done));
+    if (!ReadFile(opened.get(), block.data(), wanted, &read, nullptr)) {
       throw FileReadError(systemMessage(GetLastError()));
     }
     if (read == 0) break;
+    receiver.receive(std::string_view(block.data(), read));
     done += read;
   }
-  bytes.resize(done);
-  return bytes;
 }
 
 }  // namespace scrivlet::files

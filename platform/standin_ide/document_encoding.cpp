@@ -1,6 +1,10 @@
 // Stand-in only: the editor's file encodings.
 #include "platform/standin_ide/document_encoding.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -13,18 +17,27 @@ namespace {
 
 using Kind = DocumentEncoding::Kind;
 
-// Eight bytes are read and four units written as one 64-bit word: both hosts are little endian.
+// Eight bytes are read as one 64-bit word: both hosts are little endian.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the word at a time reading takes little endian");
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
+// Units the text has room for beyond the file's own, so that typing a header does not move
+// a large text to a larger buffer (room that is never written costs no memory); a small
+// text, cheap to move, has room in proportion.
+constexpr std::size_t kTypingRoom = std::size_t{1} << 16;
 
-// Units at the end of a text, through a small buffer that is appended whole when full:
+}  // namespace
+
+// Units at the end of a text, through a small buffer that is appended whole when full and by
+// finish(), which every use ends with (and nothing else: appending may run out of memory):
 // the text's own buffer is written once, never filled first.
 class TextWriter {
  public:
-  TextWriter(String& text, std::vector<bool>& crAdded) : text_(text), crAdded_(crAdded) {}
+  // Goes on from where `text` ends: an LF that starts the next block sees the CR before it.
+  TextWriter(String& text, std::vector<bool>& crAdded)
+      : text_(text), crAdded_(crAdded), last_(text.empty() ? u'\0' : text.back()) {}
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
   void put(char16_t c) {
@@ -37,17 +50,8 @@ class TextWriter {
     *out_++ = c;
     last_ = c;
   }
-  // Eight ASCII bytes, none of them an LF, widened four at a time.
-  void putPlain(std::uint64_t eight) {
-    room(8);
-    for (const std::uint64_t four : {eight & 0xFFFFFFFFu, eight >> 32}) {
-      auto units = (four | four << 16) & 0x0000FFFF0000FFFFu;
-      units = (units | units << 8) & 0x00FF00FF00FF00FFu;
-      std::memcpy(out_, &units, sizeof units);
-      out_ += 4;
-    }
-    last_ = static_cast<char16_t>(eight >> 56);
-  }
+  // ASCII bytes, eight at a time up to each LF.
+  void putAscii(std::string_view ascii);
   void finish() {
     text_.append(buffer_, static_cast<std::size_t>(out_ - buffer_));
     out_ = buffer_;
@@ -61,10 +65,12 @@ class TextWriter {
   static constexpr std::size_t kUnits = 4096;
   String& text_;
   std::vector<bool>& crAdded_;
+  char16_t last_;
   char16_t buffer_[kUnits];
   char16_t* out_ = buffer_;
-  char16_t last_ = 0;
 };
+
+namespace {
 
 void decodeUtf16(std::string_view bytes, bool bigEndian, TextWriter& text) {
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
@@ -110,29 +116,80 @@ std::size_t lineFeedsIn(std::string_view bytes) {
   return count + static_cast<std::size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.end(), '\n'));
 }
 
-// `utf8` as UTF-16 into `text`; false when it is not valid UTF-8: a byte that starts no
-// character, a sequence cut short, a character spelled longer than it needs (overlong), a
-// surrogate, or one beyond U+10FFFF.
-bool decodeUtf8(std::string_view utf8, TextWriter& text) {
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    // Eight bytes at a time while they are ASCII; those with an LF one by one.
-    for (std::uint64_t eight = 0; i + 8 <= utf8.size(); i += 8) {
-      std::memcpy(&eight, utf8.data() + i, sizeof eight);
-      if ((eight & kHighBits) != 0) break;
-      if (zeroBytes(eight ^ (kOnes * '\n')) == 0) {
-        text.putPlain(eight);
-      } else {
-        for (std::size_t k = 0; k < 8; ++k) text.put(unit(utf8, i + k));
+}  // namespace
+
+void TextWriter::putAscii(std::string_view ascii) {
+  const char* bytes = ascii.data();
+  const char* const end = bytes + ascii.size();
+  while (bytes < end) {
+    room(10);  // eight units, and a CR and an LF
+    if (end - bytes >= 8) {
+      // All eight widened; those up to the first LF kept.
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, bytes, sizeof eight);
+      const auto widen = [](std::uint64_t four) {
+        const auto units = (four | four << 16) & 0x0000FFFF0000FFFFu;
+        return (units | units << 8) & 0x00FF00FF00FF00FFu;
+      };
+      const std::uint64_t units[] = {widen(eight & 0xFFFFFFFFu), widen(eight >> 32)};
+      std::memcpy(out_, units, sizeof units);
+      const auto lineFeeds = zeroBytes(eight ^ (kOnes * '\n'));
+      const auto kept = lineFeeds == 0 ? 8 : static_cast<std::size_t>(__builtin_ctzll(lineFeeds)) / 8;
+      if (kept > 0) {
+        out_ += kept;
+        bytes += kept;
+        last_ = static_cast<char16_t>(bytes[-1]);
+        continue;
       }
     }
+    put(static_cast<char16_t>(*bytes++));
+  }
+}
+
+namespace {
+
+// A text of many MiB is written whole as it is decoded, and freed whole: on Linux, in huge
+// pages where the system has them, which take the page faults of both down by hundreds.
+void preferHugePages(const void* data, std::size_t bytes) {
+#if defined(__linux__)
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  const auto start = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+  const auto end = reinterpret_cast<std::uintptr_t>(data) + bytes;
+  // Only a hint: where the system refuses it, the text is in pages of the usual size.
+  if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+  static_cast<void>(data), static_cast<void>(bytes);
+#endif
+}
+
+// Where the run of ASCII bytes that starts at `from` ends: eight bytes at a time as far as
+// they go.
+std::size_t asciiEnd(std::string_view bytes, std::size_t from) {
+  auto i = from;
+  for (std::uint64_t eight = 0; i + 8 <= bytes.size(); i += 8) {
+    std::memcpy(&eight, bytes.data() + i, sizeof eight);
+    if ((eight & kHighBits) != 0) break;
+  }
+  while (i < bytes.size() && unit(bytes, i) < 0x80) ++i;
+  return i;
+}
+
+// `utf8` as UTF-16 into `text`, up to the first byte that is not valid UTF-8 (a byte that
+// starts no character, a sequence cut short, a character spelled longer than it needs
+// (overlong), a surrogate, or one beyond U+10FFFF), or that starts a character the end of
+// `utf8` cuts short: the bytes used, and whether it stopped at what is not UTF-8.
+struct Utf8Read {
+  std::size_t used;
+  bool invalid;
+};
+Utf8Read decodeUtf8(std::string_view utf8, TextWriter& text) {
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto ascii = asciiEnd(utf8, i);
+    text.putAscii(utf8.substr(i, ascii - i));
+    i = ascii;
     if (i >= utf8.size()) break;
     const auto lead = unit(utf8, i);
-    if (lead < 0x80) {
-      text.put(lead);
-      ++i;
-      continue;
-    }
     std::size_t extra = 0;
     char32_t cp = 0;
     char32_t least = 0;
@@ -143,13 +200,14 @@ bool decodeUtf8(std::string_view utf8, TextWriter& text) {
     } else if (lead >= 0xF0 && lead <= 0xF4) {
       extra = 3, cp = lead & 0x07, least = 0x10000;
     } else {
-      return false;
+      return {i, true};
     }
     for (std::size_t k = 1; k <= extra; ++k) {
-      if (!continuation(utf8, i + k)) return false;
+      if (i + k == utf8.size()) return {i, false};
+      if (!continuation(utf8, i + k)) return {i, true};
       cp = (cp << 6) | (unit(utf8, i + k) & 0x3F);
     }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {i, true};
     if (cp >= 0x10000) {
       text.put(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
       text.put(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
@@ -158,7 +216,16 @@ bool decodeUtf8(std::string_view utf8, TextWriter& text) {
     }
     i += extra + 1;
   }
-  return true;
+  return {i, false};
+}
+
+void decodeWindows1252(std::string_view bytes, TextWriter& text) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto ascii = asciiEnd(bytes, i);
+    text.putAscii(bytes.substr(i, ascii - i));
+    i = ascii;
+    if (i < bytes.size()) text.put(windows1252Char(unit(bytes, i)));
+  }
 }
 
 // The character that starts at `offset`, as the user would see it: "'\u4E2D' (U+4E2D)".
@@ -193,42 +260,96 @@ std::string DocumentEncoding::name() const {
 }
 
 DecodedDocument decodeDocument(std::string_view bytes) {
-  DecodedDocument decoded;
+  DocumentDecoder decoder;
+  decoder.expect(bytes.size(), lineFeedsIn(bytes));
+  decoder.add(bytes);
+  return decoder.finish();
+}
+
+void DocumentDecoder::expect(std::size_t bytes, std::size_t lineFeeds) {
   // No encoding here has more units than bytes, and each LF may gain a CR.
-  const auto lfs = lineFeedsIn(bytes);
-  decoded.text.reserve(bytes.size() + lfs);
-  decoded.crAdded.reserve(lfs);
-  const auto decode = [&](const auto& into) {
-    decoded.text.clear();
-    decoded.crAdded.clear();
-    TextWriter text(decoded.text, decoded.crAdded);
-    const bool whole = into(text);
-    text.finish();
-    return whole;
-  };
-  const auto mark = bytes.substr(0, 2);
-  if (mark == kUtf16LittleMark || mark == kUtf16BigMark) {
-    const bool bigEndian = mark == kUtf16BigMark;
-    const auto pairs = bytes.substr(2, (bytes.size() - 2) / 2 * 2);
-    decoded.encoding = {bigEndian ? Kind::Utf16BigEndian : Kind::Utf16LittleEndian, true,
-                        std::string(bytes.substr(2 + pairs.size()))};
-    decode([&](TextWriter& text) {
-      decodeUtf16(pairs, bigEndian, text);
-      return true;
-    });
-    return decoded;
+  decoded_.text.reserve(bytes + lineFeeds + std::min(bytes, kTypingRoom));
+  preferHugePages(decoded_.text.data(), decoded_.text.capacity() * sizeof(char16_t));
+  decoded_.crAdded.reserve(lineFeeds);
+}
+
+void DocumentDecoder::add(std::string_view block) {
+  TextWriter text(decoded_.text, decoded_.crAdded);
+  // A character parted between blocks: what was carried, and the block's first bytes.
+  while (!carry_.empty() && !block.empty()) {
+    const auto taken = std::min<std::size_t>(4, block.size());
+    const std::string piece = carry_ + std::string(block.substr(0, taken));
+    block.remove_prefix(taken);
+    carry_ = piece.substr(decode(piece, text, false));
   }
-  const bool utf8Mark = bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark;
-  if (decode([&](TextWriter& text) { return decodeUtf8(utf8Mark ? bytes.substr(kUtf8Mark.size()) : bytes, text); })) {
-    decoded.encoding = {Kind::Utf8, utf8Mark, {}};
-    return decoded;
+  if (carry_.empty()) carry_ = block.substr(decode(block, text, false));
+  text.finish();
+}
+
+DecodedDocument DocumentDecoder::finish() {
+  TextWriter text(decoded_.text, decoded_.crAdded);
+  const auto rest = std::move(carry_);
+  decode(rest, text, true);
+  text.finish();
+  return std::move(decoded_);
+}
+
+std::size_t DocumentDecoder::decode(std::string_view bytes, TextWriter& text, bool last) {
+  std::size_t used = 0;
+  if (reading_ == Reading::Start) {
+    if (bytes.size() < kUtf8Mark.size() && !last) return 0;
+    const auto mark = bytes.substr(0, 2);
+    if (mark == kUtf16LittleMark || mark == kUtf16BigMark) {
+      reading_ = Reading::Utf16;
+      decoded_.encoding = {mark == kUtf16BigMark ? Kind::Utf16BigEndian : Kind::Utf16LittleEndian, true, {}};
+      used = mark.size();
+    } else {
+      reading_ = Reading::Utf8;
+      decoded_.encoding.byteOrderMark = bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark;
+      used = decoded_.encoding.byteOrderMark ? kUtf8Mark.size() : 0;
+    }
   }
-  decode([&](TextWriter& text) {
-    for (const char byte : bytes) text.put(windows1252Char(static_cast<unsigned char>(byte)));
-    return true;
-  });
-  decoded.encoding = {Kind::Windows1252, false, {}};
-  return decoded;
+  const auto rest = bytes.substr(used);
+  switch (reading_) {
+    case Reading::Utf16: {
+      const auto pairs = rest.size() / 2 * 2;
+      decodeUtf16(rest.substr(0, pairs), decoded_.encoding.kind == Kind::Utf16BigEndian, text);
+      if (!last) return used + pairs;
+      decoded_.encoding.lastOddByte = std::string(rest.substr(pairs));
+      return bytes.size();
+    }
+    case Reading::Utf8: {
+      const auto read = decodeUtf8(rest, text);
+      if (!read.invalid && (read.used == rest.size() || !last)) return used + read.used;
+      readAgainAsWindows1252(text);
+      decodeWindows1252(rest.substr(read.used), text);
+      return bytes.size();
+    }
+    case Reading::Windows1252:
+      decodeWindows1252(rest, text);
+      return bytes.size();
+    case Reading::Start:
+      break;
+  }
+  return used;
+}
+
+void DocumentDecoder::readAgainAsWindows1252(TextWriter& text) {
+  text.finish();
+  reading_ = Reading::Windows1252;
+  // Each byte read so far becomes a character of its own: the mark's, and those of every
+  // character beyond ASCII (its UTF-8 bytes are given back by encoding it again).
+  auto& decoded = decoded_.text;
+  const bool mark = decoded_.encoding.byteOrderMark;
+  decoded_.encoding = {Kind::Windows1252, false, {}};
+  const auto beyondAscii = std::find_if(decoded.begin(), decoded.end(), [](char16_t c) { return c >= 0x80; });
+  if (!mark && beyondAscii == decoded.end()) return;
+  String again;
+  again.reserve(decoded.capacity());
+  std::string utf8(mark ? kUtf8Mark : std::string_view());
+  appendUtf8(decoded, utf8);
+  for (const char byte : utf8) again += windows1252Char(static_cast<unsigned char>(byte));
+  decoded = std::move(again);
 }
 
 void checkEncodable(StringView text, std::size_t from, std::size_t to, const DocumentEncoding& encoding) {

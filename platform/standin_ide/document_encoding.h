@@ -50,6 +50,34 @@ class UnencodableText : public std::runtime_error {
 // The text of a file's bytes, in one pass into a buffer sized once.
 DecodedDocument decodeDocument(std::string_view bytes);
 
+class TextWriter;
+
+// The same, of bytes that come a block at a time: no block need be kept once it has been
+// added. A character parted between blocks is joined; a file that proves not to be UTF-8
+// part of the way is read again as Windows-1252 from its start (from the text so far).
+//   DocumentDecoder decoder;  decoder.expect(size);
+//   decoder.add("caf\xC3");  decoder.add("\xA9\n");  decoder.finish().text == u"caf\u00E9\r\n"
+class DocumentDecoder {
+ public:
+  // Sizes the text once for a file of `bytes` bytes and about `lineFeeds` LFs (a guess that
+  // is low only costs the text a larger buffer).
+  void expect(std::size_t bytes, std::size_t lineFeeds);
+  void expect(std::size_t bytes) { expect(bytes, bytes / 16); }
+  void add(std::string_view block);
+  DecodedDocument finish();
+
+ private:
+  enum class Reading { Start, Utf8, Windows1252, Utf16 };
+  // Decodes what it can of `bytes` and gives how many it used; the rest (part of a
+  // character, or of the start) waits for the next block, unless `last`.
+  std::size_t decode(std::string_view bytes, TextWriter& text, bool last);
+  void readAgainAsWindows1252(TextWriter& text);
+
+  DecodedDocument decoded_;
+  Reading reading_ = Reading::Start;
+  std::string carry_;
+};
+
 // Throws UnencodableText for the first character of text[from, to) that the encoding
 // cannot hold; `from` must not stand inside a surrogate pair. The line it names counts
 // the breaks of the whole text before it.

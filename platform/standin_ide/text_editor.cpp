@@ -25,12 +25,13 @@ String withCrLfBreaks(StringView text) {
 }
 
 
-// Four units read as one word (both hosts are little endian): whether one of them is an LF.
-bool hasLineFeed(std::uint64_t four) {
+// Four units read as one word (both hosts are little endian): the high bit of each that is
+// an LF, and only of those.
+std::uint64_t lineFeedUnits(std::uint64_t four) {
   constexpr std::uint64_t kUnitOnes = 0x0001000100010001u;
   constexpr std::uint64_t kLow15 = 0x7FFF7FFF7FFF7FFFu;
   const auto lf = four ^ (kUnitOnes * u'\n');
-  return ~(((lf & kLow15) + kLow15) | lf | kLow15) != 0;  // a unit of `lf` is zero
+  return ~(((lf & kLow15) + kLow15) | lf | kLow15);  // a unit of `lf` is zero
 }
 
 // The first LF at or after `from`, looked for four units at a time; npos when there is none.
@@ -38,7 +39,7 @@ std::size_t lineFeedFrom(StringView text, std::size_t from) {
   std::size_t i = from;
   for (std::uint64_t four = 0; i + 4 <= text.size(); i += 4) {
     std::memcpy(&four, text.data() + i, sizeof four);
-    if (hasLineFeed(four)) break;
+    if (lineFeedUnits(four) != 0) break;
   }
   for (; i < text.size(); ++i) {
     if (text[i] == u'\n') return i;
@@ -55,8 +56,9 @@ std::size_t breaksIn(StringView text) {
 TextEditor::TextEditor(String text, std::vector<Break> breaks, DocumentEncoding encoding)
     : text_(std::move(text)), breaks_(std::move(breaks)), encoding_(encoding) {}
 
-std::shared_ptr<TextEditor> TextEditor::fromBytes(std::string_view bytes) {
-  auto decoded = decodeDocument(bytes);
+std::shared_ptr<TextEditor> TextEditor::fromBytes(std::string_view bytes) { return fromDecoded(decodeDocument(bytes)); }
+
+std::shared_ptr<TextEditor> TextEditor::fromDecoded(DecodedDocument decoded) {
   std::vector<Break> breaks;
   breaks.reserve(decoded.crAdded.size());
   for (const bool added : decoded.crAdded) breaks.push_back(added ? Break::Lf : Break::CrLf);
@@ -76,13 +78,33 @@ std::string TextEditor::toBytes() const {
   return bytes;
 }
 
-void TextEditor::writeBytes(const std::function<void(std::string_view block)>& write) const {
+void TextEditor::writeBytes(const BlockWriter& write) const {
   std::string block;
   block.reserve(kBlockBytes + kBlockBytes / 2);
   encode(block, &write);
 }
 
-void TextEditor::encode(std::string& out, const std::function<void(std::string_view block)>* write) const {
+void TextEditor::writeOpenedBytes(const BlockWriter& write) const {
+  flush();
+  if (!edited_) return writeBytes(write);
+  // The text around the edited lines is as it was, and so are its breaks.
+  const auto tailStart = text_.size() - untouchedTail_;
+  const StringView head = StringView(text_).substr(0, editedFrom_);
+  const StringView tail = StringView(text_).substr(tailStart);
+  const auto headBreaks = breaksIn(head);
+  std::vector<Break> opened(breaks_.begin(), breaks_.begin() + static_cast<std::ptrdiff_t>(headBreaks));
+  opened.insert(opened.end(), openedBreaks_.begin(), openedBreaks_.end());
+  opened.insert(opened.end(), breaks_.end() - static_cast<std::ptrdiff_t>(breaksIn(tail)), breaks_.end());
+  std::string block;
+  block.reserve(kBlockBytes + kBlockBytes / 2);
+  block += markOf(encoding_);
+  std::size_t next = 0;
+  for (const auto lines : {head, StringView(openedSpan_), tail}) encodeLines(lines, opened, next, block, &write);
+  block += encoding_.lastOddByte;
+  if (!block.empty()) write(block);
+}
+
+void TextEditor::encode(std::string& out, const BlockWriter* write) const {
   flush();
   auto written = breaks_;
   auto below = Break::Typed;
@@ -96,19 +118,24 @@ void TextEditor::encode(std::string& out, const std::function<void(std::string_v
     else above = kind;
   }
   // Only typed text can hold what the file's encoding cannot: the lines edits touched.
-  if (edited_) {
-    checkEncodable(text_, lineStart(editedFrom_), nextLineStart(text_.size() - untouchedTail_), encoding_);
-  }
+  if (edited_) checkEncodable(text_, editedFrom_, text_.size() - untouchedTail_, encoding_);
   out += markOf(encoding_);
+  std::size_t next = 0;  // in `written`, the break of the next LF
+  encodeLines(text_, written, next, out, write);
+  out += encoding_.lastOddByte;
+  if (write && !out.empty()) (*write)(out);
+}
+
+void TextEditor::encodeLines(StringView text, const std::vector<Break>& written, std::size_t& next, std::string& out,
+                             const BlockWriter* write) const {
   const bool oneByteAscii =
       encoding_.kind == DocumentEncoding::Kind::Utf8 || encoding_.kind == DocumentEncoding::Kind::Windows1252;
-  std::size_t next = 0;  // in `written`, the break of the next LF
   // A block at a time, each ending behind an LF (or at the end), so no break is parted.
-  for (std::size_t start = 0; start < text_.size();) {
-    const auto lf = lineFeedFrom(text_, std::min(start + kBlockBytes, text_.size()));
-    const auto end = lf == String::npos ? text_.size() : lf + 1;
-    if (!oneByteAscii || !appendAsciiLines(start, end, written, next, out)) {
-      appendLines(start, end, written, next, out);
+  for (std::size_t start = 0; start < text.size();) {
+    const auto lf = lineFeedFrom(text, std::min(start + kBlockBytes, text.size()));
+    const auto end = lf == String::npos ? text.size() : lf + 1;
+    if (!oneByteAscii || !appendAsciiLines(text, start, end, written, next, out)) {
+      appendLines(text, start, end, written, next, out);
     }
     start = end;
     if (write && out.size() >= kBlockBytes) {
@@ -116,29 +143,29 @@ void TextEditor::encode(std::string& out, const std::function<void(std::string_v
       out.clear();
     }
   }
-  out += encoding_.lastOddByte;
-  if (write && !out.empty()) (*write)(out);
 }
 
-bool TextEditor::appendAsciiLines(std::size_t start, std::size_t end, const std::vector<Break>& written,
-                                  std::size_t& next, std::string& out) const {
+bool TextEditor::appendAsciiLines(StringView text, std::size_t start, std::size_t end,
+                                  const std::vector<Break>& written, std::size_t& next, std::string& out) {
   const auto at = out.size();
   out.resize(at + (end - start));
   char* bytes = out.data() + at;
   auto breaks = next;
   for (std::size_t i = start; i < end;) {
-    // Four units at a time while they are ASCII and hold no LF.
+    // Four units at a time while they are ASCII: all four narrowed, those up to an LF kept.
     std::uint64_t four = 0;
-    if (i + 4 <= end) std::memcpy(&four, text_.data() + i, sizeof four);
-    if (i + 4 <= end && (four & 0xFF80FF80FF80FF80u) == 0 && !hasLineFeed(four)) {
+    if (i + 4 <= end) std::memcpy(&four, text.data() + i, sizeof four);
+    if (i + 4 <= end && (four & 0xFF80FF80FF80FF80u) == 0) {
       const auto narrowed = static_cast<std::uint32_t>((four & 0xFF) | (four >> 8 & 0xFF00) | (four >> 16 & 0xFF0000) |
                                                        (four >> 24 & 0xFF000000));
       std::memcpy(bytes, &narrowed, sizeof narrowed);
-      bytes += 4;
-      i += 4;
-      continue;
+      const auto lineFeeds = lineFeedUnits(four);
+      const auto kept = lineFeeds == 0 ? 4 : static_cast<std::size_t>(__builtin_ctzll(lineFeeds)) / 16;
+      bytes += kept;
+      i += kept;
+      if (kept == 4) continue;
     }
-    const char16_t c = text_[i++];
+    const char16_t c = text[i++];
     if (c >= 0x80) {
       out.resize(at);
       return false;
@@ -152,16 +179,16 @@ bool TextEditor::appendAsciiLines(std::size_t start, std::size_t end, const std:
   return true;
 }
 
-void TextEditor::appendLines(std::size_t start, std::size_t end, const std::vector<Break>& written,
+void TextEditor::appendLines(StringView text, std::size_t start, std::size_t end, const std::vector<Break>& written,
                              std::size_t& next, std::string& out) const {
   // A run of CRLF lines goes as it stands; an LF break leaves its CR out.
-  for (auto lf = lineFeedFrom(text_, start); lf != String::npos && lf < end; lf = lineFeedFrom(text_, lf + 1)) {
+  for (auto lf = lineFeedFrom(text, start); lf != String::npos && lf < end; lf = lineFeedFrom(text, lf + 1)) {
     if (written[next++] != Break::Lf) continue;
-    const auto cr = lf > start && text_[lf - 1] == u'\r' ? lf - 1 : lf;
-    appendEncoded(StringView(text_).substr(start, cr - start), encoding_, out);
+    const auto cr = lf > start && text[lf - 1] == u'\r' ? lf - 1 : lf;
+    appendEncoded(text.substr(start, cr - start), encoding_, out);
     start = lf;
   }
-  appendEncoded(StringView(text_).substr(start, end - start), encoding_, out);
+  appendEncoded(text.substr(start, end - start), encoding_, out);
 }
 
 bool TextEditor::changed() const {
@@ -170,20 +197,33 @@ bool TextEditor::changed() const {
 }
 
 void TextEditor::noteEdit(std::size_t start, std::size_t end) const {
+  // Whole lines, breaks included, so that the opened text is the untouched text around
+  // openedSpan_ with no break parted.
+  start = lineStart(start);
+  if (end > 0 && text_[end - 1] != u'\n') end = nextLineStart(end);
+  const auto breaksOf = [&](std::size_t from, std::size_t to) {
+    const auto first = breaks_.begin() + static_cast<std::ptrdiff_t>(breaksIn(StringView(text_).substr(0, from)));
+    return std::vector<Break>(first, first + static_cast<std::ptrdiff_t>(breaksIn(StringView(text_).substr(from, to - from))));
+  };
   if (!edited_) {
     edited_ = true;
     editedFrom_ = start;
     untouchedTail_ = text_.size() - end;
     openedSpan_.assign(text_, start, end - start);
+    openedBreaks_ = breaksOf(start, end);
     return;
   }
   const auto spanEnd = text_.size() - untouchedTail_;
   if (start < editedFrom_) {
     openedSpan_.insert(0, text_, start, editedFrom_ - start);
+    const auto above = breaksOf(start, editedFrom_);
+    openedBreaks_.insert(openedBreaks_.begin(), above.begin(), above.end());
     editedFrom_ = start;
   }
   if (end > spanEnd) {
     openedSpan_.append(text_, spanEnd, end - spanEnd);
+    const auto below = breaksOf(spanEnd, end);
+    openedBreaks_.insert(openedBreaks_.end(), below.begin(), below.end());
     untouchedTail_ = text_.size() - end;
   }
 }
@@ -216,20 +256,20 @@ void TextEditor::setText(const String& text) {
 
 void TextEditor::flush() const {
   if (pending_.empty()) return;
+  noteEdit(pendingAt_, pendingAt_);
   const auto before = breaksIn(StringView(text_).substr(0, pendingAt_));
   breaks_.insert(breaks_.begin() + static_cast<std::ptrdiff_t>(before), breaksIn(pending_), Break::Typed);
-  noteEdit(pendingAt_, pendingAt_);
   text_.insert(pendingAt_, pending_);
   pending_.clear();
 }
 
 void TextEditor::erase(std::size_t start, std::size_t end) {
   flush();
+  noteEdit(start, end);
   const auto before = breaksIn(StringView(text_).substr(0, start));
   const auto count = breaksIn(StringView(text_).substr(start, end - start));
   const auto first = breaks_.begin() + static_cast<std::ptrdiff_t>(before);
   breaks_.erase(first, first + static_cast<std::ptrdiff_t>(count));
-  noteEdit(start, end);
   text_.erase(start, end - start);
 }
 

@@ -50,13 +50,19 @@ class TextEditor final : public IGenericDocument,
                          public ITextSelection,
                          public std::enable_shared_from_this<TextEditor> {
  public:
+  using BlockWriter = std::function<void(std::string_view block)>;
+
   // The document of a file's bytes, caret at the start, nothing selected.
   static std::shared_ptr<TextEditor> fromBytes(std::string_view bytes);
+  // The same, of what a decoder made of them (the bytes need not be kept meanwhile).
+  static std::shared_ptr<TextEditor> fromDecoded(DecodedDocument decoded);
   // The file's bytes: its encoding, each line's break as the file had it.
   std::string toBytes() const;
   // The same bytes handed to `write` in order, a block of about a MiB at a time, for a
   // writer that need not hold them all; UnencodableText before the first block.
-  void writeBytes(const std::function<void(std::string_view block)>& write) const;
+  void writeBytes(const BlockWriter& write) const;
+  // The bytes the document was opened from, whatever has been typed since, the same way.
+  void writeOpenedBytes(const BlockWriter& write) const;
   // Whether the text differs from the one the document was opened with.
   bool changed() const;
 
@@ -108,13 +114,17 @@ class TextEditor final : public IGenericDocument,
   // Before text_[start, end) is replaced: widens the span that edits have touched.
   void noteEdit(std::size_t start, std::size_t end) const;
   // The bytes into `out`; with `write`, each block is handed over once it is full.
-  void encode(std::string& out, const std::function<void(std::string_view block)>* write) const;
-  // The bytes of text_[start, end) into `out`, `next` the index in `written` of its first
-  // LF's break, moved on past its LFs. The ASCII one writes one byte a unit, for UTF-8 and
-  // Windows-1252, and gives up (false, nothing written) at the first unit beyond ASCII.
-  bool appendAsciiLines(std::size_t start, std::size_t end, const std::vector<Break>& written,
-                        std::size_t& next, std::string& out) const;
-  void appendLines(std::size_t start, std::size_t end, const std::vector<Break>& written,
+  void encode(std::string& out, const BlockWriter* write) const;
+  // The bytes of `text` (whole lines, or up to the end) into `out` the same way, `next`
+  // the index in `written` (no break Typed) of its first LF's break, moved on past its LFs.
+  void encodeLines(StringView text, const std::vector<Break>& written, std::size_t& next, std::string& out,
+                   const BlockWriter* write) const;
+  // The bytes of text[start, end) into `out`, `next` as above. The ASCII one writes one
+  // byte a unit, for UTF-8 and Windows-1252, and gives up (false, nothing written) at the
+  // first unit beyond ASCII.
+  static bool appendAsciiLines(StringView text, std::size_t start, std::size_t end, const std::vector<Break>& written,
+                               std::size_t& next, std::string& out);
+  void appendLines(StringView text, std::size_t start, std::size_t end, const std::vector<Break>& written,
                    std::size_t& next, std::string& out) const;
 
   // Typing at the caret with nothing selected collects in pending_ and joins the text at
@@ -126,12 +136,14 @@ class TextEditor final : public IGenericDocument,
   mutable std::vector<Break> breaks_;  // one per CRLF of text_, in order
   mutable String pending_;
   mutable std::size_t pendingAt_ = 0;
-  // Every edit falls in text_[editedFrom_, text_.size() - untouchedTail_), which held
-  // openedSpan_ when the document was opened: the text around it is as it was.
+  // Every edit falls in text_[editedFrom_, text_.size() - untouchedTail_), whole lines,
+  // which held openedSpan_, its breaks openedBreaks_, when the document was opened: the
+  // text around it is as it was.
   mutable bool edited_ = false;
   mutable std::size_t editedFrom_ = 0;
   mutable std::size_t untouchedTail_ = 0;
   mutable String openedSpan_;
+  mutable std::vector<Break> openedBreaks_;
   std::size_t caret_ = 0;
   std::size_t anchor_ = 0;
   DocumentEncoding encoding_;

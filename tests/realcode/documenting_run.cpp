@@ -62,6 +62,7 @@ DocumentingRun documentInProcess(std::string_view bytes, std::size_t caretLine) 
     }
   }
   run.after = editor->text();
+  editor->writeOpenedBytes([&](std::string_view block) { run.openedBytes += block; });
   run.trace = files->lines[String(kTraceFilePath)];
   return run;
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct DocumentingRun {
   String before;                 // the editor's text as opened (CRLF breaks)
   std::size_t caretLine = 0;     // where the caret stood, after the editor clamped it
   String after;                  // and after the command
+  std::string openedBytes;       // what the editor gives back afterwards as it was opened
   std::vector<String> trace;     // lines of C:\AddInLog.txt
   std::optional<Error> failure;  // what the command returned to the IDE, if it failed
 };

@@ -128,6 +128,7 @@ TEST(RealCode, DocumentsDeclarationsOfTheSystemHeadersAndKeepsTheirLines) {
     const auto run = documentInProcess(bytesOf(declaration.context), declaration.caretLine);
     const auto problem = documentedLinesProblem(run.before, declaration.caretLine, run.after);
     if (run.after != run.before) ++documented;
+    EXPECT_TRUE(run.openedBytes == bytesOf(declaration.context)) << where << ": not given back as opened";
     if (run.failure || !problem.empty()) {
       if (++broken <= 20) {
         ADD_FAILURE() << where << ": "

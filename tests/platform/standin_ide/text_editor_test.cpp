@@ -443,5 +443,95 @@ TEST(TextEditor, ChangedComparesTheTextWithTheOneOpened) {
   }
 }
 
+std::string openedBytes(const TextEditor& doc) {
+  std::string bytes;
+  doc.writeOpenedBytes([&](std::string_view block) { bytes += block; });
+  return bytes;
+}
+
+// Whatever was typed, deleted or re-indented, the bytes the document was opened from come
+// back as they were: each line's break, the encoding, its mark, a last odd byte.
+TEST(TextEditor, TheOpenedBytesComeBackWhateverWasDone) {
+  const std::string files[] = {
+      "  a\nbb\r\n\tc\nd",
+      "\xEF\xBB\xBF  a\r\nb\xC3\xA9\n\tc\r\n",
+      "  a\n\xE9\r\n\tc\n\x81",
+      std::string("\xFF\xFE \0 \0a\0\n\0b\0\r\0\n\0\t\0c\0\n\0\x01", 23),
+      "a\rb\r\r\n\n\tc\r",
+  };
+  const std::string steps[] = {
+      "Type // x\n// y\n",
+      "GoToLine 3, Type // x\r\n, GoToLine 1, Type y",
+      "SelectLine, Delete, Type z",
+      "GoToLine 2, SelectLine, LineUp+ 1, Delete",
+      "GoToLine 3, SelectLine, LineUp+ 2, SmartFormat",
+      "GoToLine 4, EndOfLine, Type \n// last",
+      "GoToLine 2, EndOfLine, Delete, Delete",
+  };
+  for (const auto& bytes : files) {
+    for (const auto& step : steps) {
+      SCOPED_TRACE(::testing::PrintToString(bytes) + ": " + step);
+      auto doc = open(bytes, 2);
+      perform(*doc, step);
+      EXPECT_NE(doc->toBytes(), bytes) << "nothing was done";
+      EXPECT_EQ(openedBytes(*doc), bytes);
+    }
+    EXPECT_EQ(openedBytes(*open(bytes)), bytes);
+  }
+  // Typed far into a file of several blocks, with a header of every break kind around it.
+  std::string large;
+  while (large.size() < (std::size_t{3} << 20)) large += "int a;\r\nint b; // \xC3\xA9\n";
+  auto doc = open(large, 100001);
+  doc->setText(u"// \u4E2D\r\n// x\r\n");
+  std::size_t blocks = 0;
+  doc->writeOpenedBytes([&](std::string_view) { ++blocks; });
+  EXPECT_GT(blocks, 1u);
+  EXPECT_TRUE(openedBytes(*doc) == large);
+}
+
+// A document decoded as its bytes come, in blocks parted anywhere (inside a character, a
+// CRLF, a mark), is the one decoded whole: the same text, breaks and encoding.
+TEST(TextEditor, BytesDecodedInBlocksMakeTheDocumentDecodedWhole) {
+  const std::string files[] = {
+      "",
+      "a",
+      "\xEF\xBB",
+      "\xFF\xFE",
+      "int a;\r\nb\n\rc\r",
+      "caf\xC3\xA9 \xF0\x9F\x98\x80 \xE2\x82\xAC\n",
+      "\xEF\xBB\xBF" "caf\xC3\xA9\r\n",
+      // UTF-8 part of the way, even beyond ASCII, then a byte that is not: Windows-1252 throughout.
+      "\xEF\xBB\xBF" "caf\xC3\xA9 \xF0\x9F\x98\x80\n\xE9t\xE9\n",
+      "caf\xC3\xA9\n\xC3",
+      "\x81\x8D\n\xFF",
+      std::string("\xFF\xFE" "a\0\r\0\n\0\xAC\x20\x3D\xD8\x00\xDE\x01", 15),
+      std::string("\xFE\xFF\0a\0\n\x20\xAC", 8),
+  };
+  const auto same = [](const DecodedDocument& blocks, const DecodedDocument& whole) {
+    EXPECT_TRUE(blocks.text == whole.text);
+    EXPECT_EQ(blocks.crAdded, whole.crAdded);
+    EXPECT_EQ(blocks.encoding.name(), whole.encoding.name());
+    EXPECT_EQ(blocks.encoding.kind, whole.encoding.kind);
+    EXPECT_EQ(blocks.encoding.byteOrderMark, whole.encoding.byteOrderMark);
+    EXPECT_EQ(blocks.encoding.lastOddByte, whole.encoding.lastOddByte);
+  };
+  for (const auto& bytes : files) {
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    const auto whole = decodeDocument(bytes);
+    EXPECT_EQ(TextEditor::fromDecoded(decodeDocument(bytes))->toBytes(), bytes);
+    for (std::size_t part = 0; part <= bytes.size(); ++part) {
+      SCOPED_TRACE("parted at " + std::to_string(part));
+      DocumentDecoder decoder;
+      decoder.expect(bytes.size());
+      decoder.add(std::string_view(bytes).substr(0, part));
+      decoder.add(std::string_view(bytes).substr(part));
+      same(decoder.finish(), whole);
+    }
+    DocumentDecoder byByte;
+    for (const char byte : bytes) byByte.add(std::string_view(&byte, 1));
+    same(byByte.finish(), whole);
+  }
+}
+
 }  // namespace
 }  // namespace scrivlet::standin
