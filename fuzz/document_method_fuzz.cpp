@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/standin/document_encoding.h"
+#include "platform/standin_ide/document_encoding.h"
 #include "tests/realcode/documented_lines.h"
 #include "tests/realcode/documenting_run.h"
 

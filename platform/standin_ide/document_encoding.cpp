@@ -1,15 +1,12 @@
 // Stand-in only: the editor's file encodings.
 #include "platform/standin_ide/document_encoding.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/standin_ide/huge_pages.h"
 #include "platform/standin_ide/windows_1252.h"
 
 namespace scrivlet::standin {
@@ -147,20 +144,6 @@ void TextWriter::putAscii(std::string_view ascii) {
 }
 
 namespace {
-
-// A text of many MiB is written whole as it is decoded, and freed whole: on Linux, in huge
-// pages where the system has them, which take the page faults of both down by hundreds.
-void preferHugePages(const void* data, std::size_t bytes) {
-#if defined(__linux__)
-  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-  const auto start = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-  const auto end = reinterpret_cast<std::uintptr_t>(data) + bytes;
-  // Only a hint: where the system refuses it, the text is in pages of the usual size.
-  if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-#else
-  static_cast<void>(data), static_cast<void>(bytes);
-#endif
-}
 
 // Where the run of ASCII bytes that starts at `from` ends: eight bytes at a time as far as
 // they go.
