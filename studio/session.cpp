@@ -228,7 +228,8 @@ void Session::write() {
 
 void Session::write(const std::filesystem::path& file) {
   try {
-    files::replaceFile(file, document()->toBytes());
+    const auto& editor = *document();
+    files::replaceFile(file, [&](const files::BlockWriter& write) { editor.writeBytes(write); });
   } catch (const standin::UnencodableText& refused) {
     throw HostError("cannot write " + quoted(file) + ": " + refused.what());
   } catch (const files::FileWriteError& failure) {

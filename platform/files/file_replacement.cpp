@@ -51,9 +51,13 @@ void removeStaleFolders(const std::filesystem::path& folder, const ChosenName& c
 }
 
 void replaceFile(const std::filesystem::path& file, std::string_view bytes) {
+  replaceFile(file, [bytes](const BlockWriter& write) { write(bytes); });
+}
+
+void replaceFile(const std::filesystem::path& file, const std::function<void(const BlockWriter&)>& writeBlocks) {
   const auto target = system::finalTarget(file);
   removeStaleReplacements(target);
-  system::writeReplacement(target, bytes);
+  system::writeReplacement(target, writeBlocks);
 }
 
 namespace system {

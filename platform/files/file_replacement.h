@@ -44,6 +44,12 @@ class FileWriteError : public std::runtime_error {
 };
 
 void replaceFile(const std::filesystem::path& file, std::string_view bytes);
+// The same with the bytes handed over in blocks, for a writer that never holds them all:
+// `writeBlocks` calls its argument with each block in order. What it throws leaves the
+// target as it was, as a failed write does.
+//   replaceFile("big.cpp", [&](const BlockWriter& write) { editor.writeBytes(write); });
+using BlockWriter = std::function<void(std::string_view block)>;
+void replaceFile(const std::filesystem::path& file, const std::function<void(const BlockWriter&)>& writeBlocks);
 
 // The regular files that this user's processes which no longer run left beside `file` under
 // replacementName: removed, as far as they can be (own_files.h). replaceFile does this

@@ -117,7 +117,8 @@ std::filesystem::path finalTarget(const std::filesystem::path& file) {
   throw systemError(ELOOP);
 }
 
-void writeReplacement(const std::filesystem::path& target, std::string_view bytes) {
+void writeReplacement(const std::filesystem::path& target,
+                      const std::function<void(const BlockWriter&)>& writeBlocks) {
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) throw systemError(errno);
@@ -129,7 +130,7 @@ void writeReplacement(const std::filesystem::path& target, std::string_view byte
   if (exists && old.st_nlink > 1) throw partingLinksError(static_cast<unsigned long>(old.st_nlink));
   Replacement replacement(target);
   if (exists) replacement.keepOwnersAndMode(old);
-  replacement.write(bytes);
+  writeBlocks([&](std::string_view block) { replacement.write(block); });
   replacement.renameOver(target);
   syncFolder(target.parent_path());
 }

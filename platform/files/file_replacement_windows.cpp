@@ -99,7 +99,8 @@ std::filesystem::path finalTarget(const std::filesystem::path& file) {
   return name.empty() ? file : std::filesystem::path(name);
 }
 
-void writeReplacement(const std::filesystem::path& target, std::string_view bytes) {
+void writeReplacement(const std::filesystem::path& target,
+                      const std::function<void(const BlockWriter&)>& writeBlocks) {
   FileKind kind = FileKind::Missing;
   try {
     kind = fileKind(target);
@@ -144,15 +145,17 @@ void writeReplacement(const std::filesystem::path& target, std::string_view byte
   FileHandle file(created);
   bool renamed = false;
   try {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
-      DWORD written = 0;
-      if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr)) {
-        throw systemError(GetLastError());
+    writeBlocks([&](std::string_view bytes) {
+      std::size_t done = 0;
+      while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
+        DWORD written = 0;
+        if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr)) {
+          throw systemError(GetLastError());
+        }
+        done += written;
       }
-      done += written;
-    }
+    });
     if (!FlushFileBuffers(file.get())) throw systemError(GetLastError());
     if (!file.close()) throw systemError(GetLastError());
     if (!MoveFileExW(path.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,30 @@ TEST(ReplaceFile, WritesTheNewBytesAndLeavesNothingBeside) {
   replaceFile(file, "x");
   EXPECT_EQ(readBytes(file), "x");
   EXPECT_EQ(modeOf(file), 0640u);
+  EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"a.cpp"});
+}
+
+// A writer that hands its bytes over in blocks: they land in order, and one that fails after
+// its first block has been written leaves the old file whole and nothing beside it.
+TEST(ReplaceFile, TakesItsBytesInBlocksAndAWriterThatFailsHalfWayChangesNothing) {
+  TempFolder folder;
+  const auto file = folder.path() / "a.cpp";
+  writeBytes(file, "old\n");
+  replaceFile(file, [](const BlockWriter& write) {
+    write("int a;\n");
+    write("");
+    write("int b;\n");
+  });
+  EXPECT_EQ(readBytes(file), "int a;\nint b;\n");
+
+  const std::string block(1 << 20, 'x');
+  EXPECT_THROW(replaceFile(file,
+                           [&](const BlockWriter& write) {
+                             write(block);
+                             throw std::runtime_error("the text cannot be written");
+                           }),
+               std::runtime_error);
+  EXPECT_EQ(readBytes(file), "int a;\nint b;\n");
   EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"a.cpp"});
 }
 
