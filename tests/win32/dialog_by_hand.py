@@ -49,6 +49,7 @@ LAYOUT = {
     "rtbPrev": (2760, 15, 3765, 3735),
 }
 BORDER = 3  # the controls' sunken edges: not read
+SCROLL_BAR = 20  # a tall preview's vertical scroll bar, whose arrows OCR would read as letters
 ENLARGED = 4  # OCR reads the dialog's small type best four times as large
 FRAMES = 8  # screenshots 0.15 s apart: more than a blink of the caret
 
@@ -197,6 +198,11 @@ class Window:
         left, top, width, height = (twips // TWIPS_PER_PIXEL for twips in LAYOUT[control])
         return (self.client[0] + left + inset, self.client[1] + top + inset,
                 width - 2 * inset, height - 2 * inset)
+
+    def preview_text(self):
+        """The preview's inside left of its vertical scroll bar."""
+        left, top, width, height = self.rect("rtbPrev")
+        return left, top, width - SCROLL_BAR, height
 
     def centre(self, control):
         left, top, width, height = self.rect(control, 0)
@@ -406,7 +412,7 @@ class PersonAtTheWindow(unittest.TestCase):
         deadline = time.monotonic() + 120  # Wine lays the preview out slowly the first time
         while True:
             opened = self.screen.shot("long-value-1-opened")
-            words = " ".join(lines_seen(self.screen.read(opened, window.rect("rtbPrev"), False))[:3]).split()
+            words = " ".join(lines_seen(self.screen.read(opened, window.preview_text(), False))[:3]).split()
             if len(words) >= 6 or time.monotonic() > deadline:
                 break
             time.sleep(1)
@@ -442,7 +448,7 @@ class PersonAtTheWindow(unittest.TestCase):
         type_text("s")  # behind the value: the caret stood at its end
         values[2] = "Params"
         self.look(window, "keys-3-typed-after-a-click", "Params", None)
-        left, top, width, _ = window.rect("rtbPrev")
+        left, top, width, _ = window.preview_text()
         seen = self.screen.shot("keys-3-preview-top")
         self.assertTrue(self.screen.read(seen, (left, top, width, 18), True).startswith("Describe it here"),
                         f"the preview's first line is not in view after typing ({seen})")
@@ -455,6 +461,10 @@ class PersonAtTheWindow(unittest.TestCase):
         shot = self.look(window, "keys-5-down-from-the-value-box", "Returns", None)
         self.assertTrue(self.screen.read(shot, (left, top, width, 18), True).startswith("Describe it here"),
                         f"the preview's first line is not in view after a tag was shown ({shot})")
+        _, _, inside, height = window.rect("rtbPrev")
+        scroll_bar = (left + inside - SCROLL_BAR + 6, top, SCROLL_BAR - 10, height)
+        self.assertGreater(self.screen.ink(shot, scroll_bar), 0.01,
+                           f"the taller preview shows no scroll bar ({shot})")
 
         click(window.close_box())
         status, out = self.finish()
@@ -464,13 +474,14 @@ class PersonAtTheWindow(unittest.TestCase):
     def test_the_persons_tasks_take_the_same_keys_at_the_window_and_at_the_terminal(self):
         window = self.start("customize", "--interactive")
         time.sleep(1)
-        for window_keys, _, typed in PERSONS_TASKS:
+        for number, (window_keys, _, typed) in enumerate(PERSONS_TASKS):
+            if number == len(PERSONS_TASKS) - 1:
+                self.screen.shot("tasks-done-at-the-window")  # before the last task presses OK
             keys(*window_keys)
             type_text(typed, delay=15)
         status, _ = self.finish()
         self.assertEqual(status, 0)
         at_the_window = tag_values(TAG_FILE)
-        self.screen.shot("tasks-done-at-the-window")
 
         drive_c = os.path.join(self.work, "drive_c")
         terminal_tags = os.path.join(drive_c, IDE_FOLDER, "Bin", "ScrivletINI.xml")

@@ -418,7 +418,8 @@ void Win32DialogView::writePreview(const String& whole) {
   SendMessageW(preview_, WM_VSCROLL, SB_TOP, 0);
   if (scrolledTo > 0) SendMessageW(preview_, EM_LINESCROLL, 0, scrolledTo);
   SendMessageW(preview_, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(preview_, nullptr, TRUE);
+  // The frame too: a scroll bar that came or went while drawing was off is drawn only so.
+  RedrawWindow(preview_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 // False when the control does not hold what the view wrote last, as the rich edit holds it
