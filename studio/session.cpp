@@ -32,7 +32,6 @@ class DocumentReading final : public files::ByteReceiver {
     if (!tooLarge()) decoder_.add(block);
   }
   bool tooLarge() const { return read_ > kMostInputBytes; }
-  std::size_t read() const { return read_; }
   std::shared_ptr<standin::TextEditor> editor() { return standin::TextEditor::fromDecoded(decoder_.finish()); }
 
  private:
@@ -40,15 +39,15 @@ class DocumentReading final : public files::ByteReceiver {
   std::size_t read_ = 0;
 };
 
-// FILE to `receiver`; `read` tells how many bytes it has been handed.
-template <class Read>
-void readFile(const std::filesystem::path& file, files::ByteReceiver& receiver, const Read& read) {
+// FILE to `receiver`, "larger than 1 GiB" refused.
+void readFile(const std::filesystem::path& file, files::ByteReceiver& receiver) {
+  std::size_t read = 0;
   try {
-    files::readRegularFile(file, kMostInputBytes, receiver);
+    read = files::readRegularFile(file, kMostInputBytes, receiver);
   } catch (const files::FileReadError& failure) {
     throw HostError("cannot read " + quoted(file) + ": " + failure.what());
   }
-  if (read() > kMostInputBytes) throw HostError("cannot read " + quoted(file) + ": larger than 1 GiB");
+  if (read > kMostInputBytes) throw HostError("cannot read " + quoted(file) + ": larger than 1 GiB");
 }
 
 // Standard input, to `receiver` a block at a time, told first the size of a file given as
@@ -60,10 +59,10 @@ void readStandardInput(files::ByteReceiver& receiver) {
   receiver.expect(size);
   // A pipe's blocks come as the pipe holds them: 64 KiB.
   std::string block(files::readBlockBytes(sized ? size : std::size_t{1} << 16), '\0');
-  for (std::size_t size = 0;;) {
+  for (std::size_t done = 0;;) {
     const auto n = std::fread(block.data(), 1, block.size(), stdin);
-    size += n;
-    if (size > kMostInputBytes) throw HostError("cannot read standard input: larger than 1 GiB");
+    done += n;
+    if (done > kMostInputBytes) throw HostError("cannot read standard input: larger than 1 GiB");
     if (n > 0) receiver.receive(std::string_view(block.data(), n));
     if (n < block.size()) break;
   }
@@ -74,7 +73,7 @@ void readStandardInput(files::ByteReceiver& receiver) {
 
 std::string readFile(const std::filesystem::path& file) {
   files::GatheredBytes gathered(kMostInputBytes);
-  readFile(file, gathered, [&] { return gathered.bytes.size(); });
+  readFile(file, gathered);
   return std::move(gathered.bytes);
 }
 
@@ -86,7 +85,7 @@ std::string readStandardInput() {
 
 std::shared_ptr<standin::TextEditor> readDocument(const std::filesystem::path& file) {
   DocumentReading reading;
-  readFile(file, reading, [&] { return reading.read(); });
+  readFile(file, reading);
   return reading.editor();
 }
 

@@ -1,7 +1,7 @@
 // The file read whole, on either system: its blocks gathered in one buffer sized once.
-#include <algorithm>
-
 #include "platform/files/file_reading.h"
+
+#include <algorithm>
 
 namespace scrivlet::files {
 

@@ -49,8 +49,8 @@ class GatheredBytes final : public ByteReceiver {
 };
 
 // The same bytes, to `receiver` a block of up to a MiB at a time: a large file is never
-// held whole.
-void readRegularFile(const std::filesystem::path& file, std::size_t most, ByteReceiver& receiver);
+// held whole. Gives how many it handed over (most + 1 for a file larger than `most`).
+std::size_t readRegularFile(const std::filesystem::path& file, std::size_t most, ByteReceiver& receiver);
 
 // How large the blocks of a reading are: a MiB, or less for a smaller file (its size as
 // the system tells it, and one byte more, where its end shows), but no less than a page.

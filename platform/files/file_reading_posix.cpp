@@ -19,7 +19,7 @@ FileReadError readError(int error) { return FileReadError(std::generic_category(
 
 }  // namespace
 
-void readRegularFile(const std::filesystem::path& file, std::size_t most, ByteReceiver& receiver) {
+std::size_t readRegularFile(const std::filesystem::path& file, std::size_t most, ByteReceiver& receiver) {
   const Descriptor opened(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (opened.get() < 0) throw readError(errno);
   struct stat status {};
@@ -29,7 +29,8 @@ void readRegularFile(const std::filesystem::path& file, std::size_t most, ByteRe
   receiver.expect(size);
   // One block, reused: a file that grows meanwhile is read to most + 1 bytes at the most.
   std::string block(std::min(readBlockBytes(size), most + 1), '\0');
-  for (std::size_t done = 0; done <= most;) {
+  std::size_t done = 0;
+  while (done <= most) {
     const auto n = ::read(opened.get(), block.data(), std::min(block.size(), most + 1 - done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw readError(errno);
@@ -37,6 +38,7 @@ void readRegularFile(const std::filesystem::path& file, std::size_t most, ByteRe
     receiver.receive(std::string_view(block.data(), static_cast<std::size_t>(n)));
     done += static_cast<std::size_t>(n);
   }
+  return done;
 }
 
 }  // namespace scrivlet::files

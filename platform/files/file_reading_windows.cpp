@@ -14,7 +14,7 @@ namespace scrivlet::files {
 
 using win32::FileHandle;
 
-void readRegularFile(const std::filesystem::path& file, std::size_t most, ByteReceiver& receiver) {
+std::size_t readRegularFile(const std::filesystem::path& file, std::size_t most, ByteReceiver& receiver) {
   if (fileKind(file) == FileKind::Other) throw FileReadError("not a file");
   const FileHandle opened(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -26,7 +26,8 @@ void readRegularFile(const std::filesystem::path& file, std::size_t most, ByteRe
   receiver.expect(size);
   // One block, reused: a file that grows meanwhile is read to most + 1 bytes at the most.
   std::string block(std::min(readBlockBytes(size), most + 1), '\0');
-  for (std::size_t done = 0; done <= most;) {
+  std::size_t done = 0;
+  while (done <= most) {
     DWORD read = 0;
     const auto wanted = static_cast<DWORD>(std::min(block.size(), most + 1 - done));
     if (!ReadFile(opened.get(), block.data(), wanted, &read, nullptr)) {
@@ -36,6 +37,7 @@ void readRegularFile(const std::filesystem::path& file, std::size_t most, ByteRe
     receiver.receive(std::string_view(block.data(), read));
     done += read;
   }
+  return done;
 }
 
 }  // namespace scrivlet::files

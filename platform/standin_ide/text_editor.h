@@ -35,13 +35,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "addin/ide.h"
+#include "platform/files/file_replacement.h"
 #include "platform/standin_ide/document_encoding.h"
 
 namespace scrivlet::standin {
@@ -50,7 +50,7 @@ class TextEditor final : public IGenericDocument,
                          public ITextSelection,
                          public std::enable_shared_from_this<TextEditor> {
  public:
-  using BlockWriter = std::function<void(std::string_view block)>;
+  using BlockWriter = files::BlockWriter;
 
   // The document of a file's bytes, caret at the start, nothing selected.
   static std::shared_ptr<TextEditor> fromBytes(std::string_view bytes);
