@@ -18,7 +18,7 @@
 #include "platform/linux/loomtree_libxml2.h"
 #include "studio/direct_binding.h"
 #include "studio/lsp/language_server.h"
-#include "studio/session.h"
+#include "studio/session/session.h"
 #include "tags/loomtree.h"
 #include "tags/message_box.h"
 #include "tests/support/lsp_frames.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "addin/ds_addin.h"
-#include "studio/addin_binding.h"
+#include "studio/session/addin_binding.h"
 
 namespace scrivlet::studio {
 

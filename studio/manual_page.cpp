@@ -37,7 +37,7 @@ std::string sentence(std::string text) {
 }  // namespace
 
 std::string manualPage(const Help& help, std::string_view version, std::string_view date) {
-  std::string page = ".\\\" Made from studio's help text (studio/help.txt) at the build; not to be edited.\n";
+  std::string page = ".\\\" Made from studio's help text (studio/cli/help.txt) at the build; not to be edited.\n";
   page += ".TH STUDIO 1 " + std::string(date) + " \"Scrivlet " + std::string(version) + "\" \"User Commands\"\n.nh\n";
   // NAME: the description up to its first ':', in one line.
   auto name = help.description.substr(0, help.description.find(':'));

@@ -1,5 +1,5 @@
 #pragma once
-// The manual page studio(1) in roff, made of studio's help (studio/help.h) at the build, so
+// The manual page studio(1) in roff, made of studio's help (studio/cli/help.h) at the build, so
 // that it says what --help says: the usages are its synopsis, the description its
 // description, each section of the help a section of the page (its note a paragraph, its
 // items tagged paragraphs), the closing its SEE ALSO.
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "studio/help.h"
+#include "studio/cli/help.h"
 
 namespace scrivlet::studio {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "studio/help.h"
+#include "studio/cli/help.h"
 #include "studio/manual_page.h"
 
 int main(int argc, char** argv) {

@@ -16,7 +16,7 @@
 
 #include "platform/terminal/held_output.h"
 #include "platform/terminal/terminal.h"
-#include "studio/dialog_driver.h"
+#include "studio/session/dialog_driver.h"
 #include "tags/message_box.h"
 
 namespace scrivlet::studio {

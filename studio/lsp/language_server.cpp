@@ -12,12 +12,12 @@
 #include "platform/standin_ide/standin_application.h"
 #include "platform/standin_ide/text_editor.h"
 #include "scrivlet_version.h"
-#include "studio/customize_tags.h"
-#include "studio/host_error.h"
-#include "studio/input_reading.h"
+#include "studio/actions/customize_tags.h"
+#include "studio/actions/document_method.h"
+#include "studio/session/host_error.h"
+#include "studio/session/input_reading.h"
 #include "studio/lsp/file_uri.h"
 #include "studio/lsp/typed_edit.h"
-#include "studio/nothing_typed.h"
 
 namespace scrivlet::studio::lsp {
 namespace {
@@ -410,13 +410,11 @@ Json LanguageServer::documentMethod(const Json& arguments) {
   const auto editor = standin::TextEditor::fromBytes(before, standin::LoneCr::EndsLine);
   session_.open(std::filesystem::u8path(uri), editor);
   std::optional<standin::TextEditor::EditedLines> typed;
-  bool ran = false;
-  std::size_t traced = 0;
+  DocumentedMethod documented;
   try {
-    session_.caret(line + 1);
-    traced = session_.outputWindow().size();
-    ran = session_.command(u"Scrivlet");
-    if (ran && session_.changed() && ranToItsEnd(session_.outputWindow(), traced)) {
+    sendOutputWindow();  // what came before goes first
+    documented = studio::documentMethod(session_, line + 1, [this](const String& printed) { log(printed); });
+    if (documented.typed) {
       typed = editor->editedLines();
       // The client writes the file in its own encoding, which may not hold what was typed.
       if (file && std::filesystem::exists(*file)) editor->checkTypedText({encodingOfFile(*file), false, {}});
@@ -430,10 +428,10 @@ Json LanguageServer::documentMethod(const Json& arguments) {
     throw;
   }
   session_.close();
-  if (!ran) throw addinFailure("command Scrivlet");
+  if (!documented.ran) throw addinFailure("command Scrivlet");
   if (!typed) {
     showMessage(kMessageWarning, "no header typed at line " + std::to_string(line + 1) + ": " +
-                                     toUtf8(whyNothingWasTyped(session_.outputWindow(), traced)));
+                                     toUtf8(*documented.whyNothingWasTyped));
     return nullptr;
   }
   auto edit =
@@ -559,11 +557,13 @@ void LanguageServer::send(const Json& message) {
 
 void LanguageServer::sendOutputWindow() {
   // Once in the editor's log the lines are let go: a day's session holds no history.
-  for (const auto& line : session_.outputWindow()) {
-    if (quiet_) break;
-    write({{"jsonrpc", "2.0"}, {"method", "window/logMessage"}, {"params", {{"type", kMessageLog}, {"message", toUtf8(line)}}}});
-  }
+  for (const auto& line : session_.outputWindow()) log(line);
   session_.forgetOutputWindow();
+}
+
+void LanguageServer::log(const String& outputLine) {
+  if (quiet_) return;
+  write({{"jsonrpc", "2.0"}, {"method", "window/logMessage"}, {"params", {{"type", kMessageLog}, {"message", toUtf8(outputLine)}}}});
 }
 
 void LanguageServer::write(const Json& message) {

@@ -38,7 +38,7 @@
 #include "studio/lsp/message_framing.h"
 #include "studio/lsp/open_document.h"
 #include "studio/lsp/text_positions.h"
-#include "studio/session.h"
+#include "studio/session/session.h"
 
 namespace scrivlet::studio::lsp {
 
@@ -88,6 +88,7 @@ class LanguageServer {
   void showMessage(int type, const std::string& message);
   void showFailure(const std::string& call);
   void sendOutputWindow();
+  void log(const String& outputLine);  // one Output window line, as window/logMessage
 
   Session& session_;
   FrameReader reader_;

@@ -7,7 +7,7 @@
 #include "platform/win32/com/bstr.h"
 #include "platform/win32/server_identity.h"
 #include "platform/win32/handles/unique_handle.h"
-#include "studio/host_error.h"
+#include "studio/session/host_error.h"
 
 namespace scrivlet::studio {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/win32/com/bstr.h"
 #include "platform/win32/com/com_error.h"
 #include "platform/win32/com/dispatch_caller.h"
-#include "studio/host_error.h"
+#include "studio/session/host_error.h"
 #include "studio/win32/addin_registry.h"
 
 namespace scrivlet::studio {

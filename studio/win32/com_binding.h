@@ -16,7 +16,7 @@
 
 #include "platform/win32/com/com_ptr.h"
 #include "platform/win32/server_identity.h"
-#include "studio/addin_binding.h"
+#include "studio/session/addin_binding.h"
 #include "studio/win32/dialog_window_user.h"
 #include "studio/win32/host_application.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/win32/handles/unique_handle.h"
-#include "studio/host_error.h"
+#include "studio/session/host_error.h"
 
 namespace scrivlet::studio {
 namespace {

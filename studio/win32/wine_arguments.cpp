@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "platform/standin_ide/printable.h"
-#include "studio/host_error.h"
+#include "studio/session/host_error.h"
 
 namespace scrivlet::studio {
 namespace {

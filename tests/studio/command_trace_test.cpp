@@ -1,4 +1,4 @@
-#include "studio/nothing_typed.h"
+#include "studio/actions/nothing_typed.h"
 
 #include <gtest/gtest.h>
 
@@ -60,10 +60,6 @@ TEST(CommandTrace, TellsWhyFromTheLinesAsTheyCome) {
     for (const auto& l : c.lines) trace.read(l);
     EXPECT_EQ(toUtf8(trace.whyNothingWasTyped()), toUtf8(c.why));
     EXPECT_FALSE(trace.ranToItsEnd());
-    // The same from lines kept in an Output window, behind another run's.
-    std::vector<String> window = {line(u"documentCurrentMethod()", u"Error: earlier")};
-    window.insert(window.end(), c.lines.begin(), c.lines.end());
-    EXPECT_EQ(toUtf8(whyNothingWasTyped(window, 1)), toUtf8(c.why));
   }
 }
 
@@ -96,8 +92,6 @@ TEST(CommandTrace, RanToItsEndOnlyOnTheCommandsOwnLastLine) {
     CommandTrace trace;
     trace.read(c.line);
     EXPECT_EQ(trace.ranToItsEnd(), c.ended);
-    EXPECT_EQ(ranToItsEnd({c.line}, 0), c.ended);
-    EXPECT_FALSE(ranToItsEnd({c.line}, 1));
   }
 }
 

@@ -8,7 +8,7 @@
 
 #include "addin/mglobal.h"
 #include "platform/linux/headless_dialog_view.h"
-#include "studio/host_error.h"
+#include "studio/session/host_error.h"
 #include "tags/loomtree.h"
 #include "tags/message_box.h"
 #include "tests/support/failure_kinds.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "studio/help.h"
+#include "studio/cli/help.h"
 
 namespace scrivlet::studio {
 namespace {
@@ -55,7 +55,7 @@ TEST(Help, ReadsTheUsagesTheSectionsTheirItemsAndTheClosing) {
 
 TEST(ManualPage, EverySectionOfTheHelpIsOneOfThePage) {
   EXPECT_EQ(manualPage(readHelp(kHelp), "1.1.0", "2027-01-03"),
-            ".\\\" Made from studio's help text (studio/help.txt) at the build; not to be edited.\n"
+            ".\\\" Made from studio's help text (studio/cli/help.txt) at the build; not to be edited.\n"
             ".TH STUDIO 1 2027-01-03 \"Scrivlet 1.1.0\" \"User Commands\"\n"
             ".nh\n"
             ".SH NAME\n"

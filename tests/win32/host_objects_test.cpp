@@ -23,7 +23,7 @@
 #include "platform/win32/com/dispatch_caller.h"
 #include "platform/win32/com/table_dispatch.h"
 #include "platform/win32/server_identity.h"
-#include "studio/host_error.h"
+#include "studio/session/host_error.h"
 #include "studio/win32/host_application.h"
 #include "studio/win32/host_selection.h"
 #include "studio/win32/system_drive_c.h"
