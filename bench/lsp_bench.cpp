@@ -172,7 +172,8 @@ void BM_LspCodeActionRoundTrip(benchmark::State& state) {
   EditorMessages editor(state, bigDocument(), [&editId] { return roundTrip(++editId); });
   CountedOutput written;
   std::ostream out(&written);
-  lsp::LanguageServer server(session, editor, out, true);
+  lsp::StreamTransport transport(editor, out);
+  lsp::LanguageServer server(session, transport, true);
   if (server.serve() != 0) state.SkipWithError("the server did not end as after shutdown and exit");
   state.counters["lines"] = kLines;
   state.counters["bytes_out_per_trip"] =
@@ -248,7 +249,8 @@ void BM_LspKeystroke(benchmark::State& state) {
   EditorMessages editor(state, std::move(text), Keystrokes(middle));
   CountedOutput written;
   std::ostream out(&written);
-  lsp::LanguageServer server(session, editor, out, true);
+  lsp::StreamTransport transport(editor, out);
+  lsp::LanguageServer server(session, transport, true);
   if (server.serve() != 0) state.SkipWithError("the server did not end as after shutdown and exit");
   state.counters["document_MiB"] = static_cast<double>(state.range(0)) / (1 << 20);
 }

@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     studio::DirectBinding binding;
     studio::Session session(platform.options, binding, screen);
-    studio::lsp::LanguageServer server(session, in, out, true);
+    studio::lsp::StreamTransport transport(in, out);
+    studio::lsp::LanguageServer server(session, transport, true);
     status = server.serve();
   }
   const auto detail = fromUtf8(out.str().substr(0, 4000));

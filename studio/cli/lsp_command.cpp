@@ -25,18 +25,22 @@ SubcommandRun prepareLsp(const Options& options, const std::vector<std::string>&
   }
   return {[quiet = options.quiet](Session& session, std::ostream& out) {
     if (!serverInput()) {
-      lsp::LanguageServer server(session, *std::cin.rdbuf(), out, quiet);
-      return server.serve();
+      lsp::StreamTransport transport(*std::cin.rdbuf(), out);
+      return lsp::LanguageServer(session, transport, quiet).serve();
     }
     const auto input = serverInput()();
-    lsp::LanguageServer server(session, *input.stream, out, quiet, input.endingSignal);
-    return server.serve();
+    lsp::StreamTransport transport(*input.stream, out, input.endingSignal);
+    return lsp::LanguageServer(session, transport, quiet).serve();
   },
   // The editor hears why there is no add-in, rather than of a server that just quit.
   [](std::ostream& out, const std::string& reason) {
-    if (!serverInput()) return lsp::serveWithoutAddin(*std::cin.rdbuf(), out, reason);
+    if (!serverInput()) {
+      lsp::StreamTransport transport(*std::cin.rdbuf(), out);
+      return lsp::serveWithoutAddin(transport, reason);
+    }
     const auto input = serverInput()();
-    lsp::serveWithoutAddin(*input.stream, out, reason);
+    lsp::StreamTransport transport(*input.stream, out);
+    lsp::serveWithoutAddin(transport, reason);
   },
   true};
 }
