@@ -3,7 +3,8 @@
 #   "## 1.1.0 (2027-01-03)" and its "- " items give
 #   "scrivlet (1.1.0) unstable; urgency=medium", "  * " items and the line
 #   " -- the Scrivlet developers <...>  Sun, 03 Jan 2027 00:00:00 +0000"
-# A version's date is the one in its heading's parentheses.
+# A version's date is the one in its heading's parentheses; a heading without a date
+# ("## Unreleased") is no version yet and is left out.
 file(READ ${CHANGES} text)
 set(out "")
 set(entry "")
@@ -15,9 +16,6 @@ foreach(heading IN LISTS headings)
   string(REGEX MATCH "## ([^ ]+)" _ "${heading}")
   set(version ${CMAKE_MATCH_1})
   string(REGEX MATCHALL "[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]" dates "${heading}")
-  list(GET dates -1 date)
-  execute_process(COMMAND date -u -R -d "${date} 00:00:00" OUTPUT_VARIABLE when OUTPUT_STRIP_TRAILING_WHITESPACE
-                  COMMAND_ERROR_IS_FATAL ANY)
   # This version's text: up to the next heading's mark.
   string(SUBSTRING "${bodies}" 3 -1 bodies)
   string(FIND "${bodies}" "@@@" next)
@@ -28,6 +26,12 @@ foreach(heading IN LISTS headings)
     string(SUBSTRING "${bodies}" 0 ${next} body)
     string(SUBSTRING "${bodies}" ${next} -1 bodies)
   endif()
+  if(NOT dates)
+    continue()
+  endif()
+  list(GET dates -1 date)
+  execute_process(COMMAND date -u -R -d "${date} 00:00:00" OUTPUT_VARIABLE when OUTPUT_STRIP_TRAILING_WHITESPACE
+                  COMMAND_ERROR_IS_FATAL ANY)
   string(STRIP "${body}" body)
   string(REGEX REPLACE "\n- " "\n  * " body "\n${body}")
   string(REGEX REPLACE "\n  ([^ *])" "\n    \\1" body "${body}")

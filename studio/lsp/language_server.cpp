@@ -23,9 +23,6 @@ namespace scrivlet::studio::lsp {
 namespace {
 
 constexpr const char* kActionTitle = "Document method (Scrivlet)";
-constexpr const char* kDocumentCommand = "scrivlet.document";
-constexpr const char* kCustomizeCommand = "scrivlet.customize";
-constexpr const char* kPreviewCommand = "scrivlet.preview";
 
 // Where a buffer has no line break to follow: the platform's.
 #ifdef _WIN32
@@ -194,10 +191,10 @@ Json LanguageServer::executeCommand(const Json& params) {
 }
 
 Json LanguageServer::documentMethod(const Json& arguments) {
-  if (arguments.size() != 2) throw invalidParams(std::string(kDocumentCommand) + " takes [uri, line]");
-  const auto& uri = textOf(arguments[0], "uri");
+  const auto asked = readDocumentArguments(arguments);
+  const auto& uri = asked.uri;
   auto& document = openDocument(uri);
-  const auto line = lineOf(document, arguments[1]);
+  const auto line = lineOf(document, asked.line);
   const auto before = document.text();
   const auto file = fileOfUri(uri);
 
@@ -250,14 +247,9 @@ Json LanguageServer::documentMethod(const Json& arguments) {
 Json LanguageServer::customize(const Json& arguments, bool typed) {
   std::vector<TagSetting> settings;
   if (typed) {
-    if (arguments.size() != 1 || !arguments[0].is_object()) {
-      throw invalidParams(std::string(kCustomizeCommand) + " takes [{tag name: value, ...}]");
-    }
-    for (const auto& [name, value] : arguments[0].items()) {
-      settings.push_back({fromUtf8(name), fromUtf8(textOf(value, "a tag's value"))});
-    }
-  } else if (!arguments.empty()) {
-    throw invalidParams(std::string(kPreviewCommand) + " takes no arguments");
+    for (const auto& [name, value] : readCustomizeArguments(arguments)) settings.push_back({fromUtf8(name), fromUtf8(value)});
+  } else {
+    readPreviewArguments(arguments);
   }
   std::ostringstream preview;
   const auto outcome = customizeTags(

@@ -168,6 +168,24 @@ ExecuteCommandParams readExecuteCommandParams(const Json& params) {
   return read;
 }
 
+DocumentArguments readDocumentArguments(const Json& arguments) {
+  if (arguments.size() != 2) throw invalidParams(std::string(kDocumentCommand) + " takes [uri, line]");
+  return {textOf(arguments[0], "uri"), arguments[1]};
+}
+
+std::vector<std::pair<std::string, std::string>> readCustomizeArguments(const Json& arguments) {
+  if (arguments.size() != 1 || !arguments[0].is_object()) {
+    throw invalidParams(std::string(kCustomizeCommand) + " takes [{tag name: value, ...}]");
+  }
+  std::vector<std::pair<std::string, std::string>> settings;
+  for (const auto& [name, value] : arguments[0].items()) settings.emplace_back(name, textOf(value, "a tag's value"));
+  return settings;
+}
+
+void readPreviewArguments(const Json& arguments) {
+  if (!arguments.empty()) throw invalidParams(std::string(kPreviewCommand) + " takes no arguments");
+}
+
 Json jsonOf(const TextEdit& edit) {
   return {{"range", {{"start", jsonOf(edit.range.start)}, {"end", jsonOf(edit.range.end)}}}, {"newText", edit.newText}};
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "studio/lsp/json_reading.h"
@@ -19,6 +20,10 @@ namespace scrivlet::studio::lsp {
 
 // The kind of the one code action the server offers.
 inline constexpr const char* kActionKind = "refactor.rewrite";
+// The server's commands, for workspace/executeCommand.
+inline constexpr const char* kDocumentCommand = "scrivlet.document";
+inline constexpr const char* kCustomizeCommand = "scrivlet.customize";
+inline constexpr const char* kPreviewCommand = "scrivlet.preview";
 
 // initialize's params: what the client offers and declares.
 struct InitializeParams {
@@ -76,6 +81,16 @@ struct ExecuteCommandParams {
   Json arguments;  // an array
 };
 ExecuteCommandParams readExecuteCommandParams(const Json& params);
+
+// The commands' arguments: scrivlet.document's [uri, line]; scrivlet.customize's
+// [{tag name: value, ...}], the pairs in order; scrivlet.preview's [].
+struct DocumentArguments {
+  std::string uri;
+  Json line;
+};
+DocumentArguments readDocumentArguments(const Json& arguments);
+std::vector<std::pair<std::string, std::string>> readCustomizeArguments(const Json& arguments);
+void readPreviewArguments(const Json& arguments);
 
 // A value of the JSON as the protocol wants it, `what` naming it in the error.
 const std::string& textOf(const Json& value, const char* what);
