@@ -90,6 +90,33 @@ String trimBlanks(StringView text) {
   return String(text.substr(first, last - first + 1));
 }
 
+void trimBlanksInPlace(String& text) {
+  const auto first = text.find_first_not_of(u' ');
+  if (first == String::npos) return text.clear();
+  text.erase(text.find_last_not_of(u' ') + 1);
+  text.erase(0, first);
+}
+
+void eraseAll(String& text, StringView piece, std::size_t from) {
+  if (piece.empty()) return;
+  const StringView whole = text;
+  auto hit = whole.find(piece, from);
+  if (hit == StringView::npos) return;
+  // What stays moves down over what goes; the search runs on ahead, where nothing moved yet.
+  auto kept = hit;
+  auto read = hit + piece.size();
+  const auto keep = [&](std::size_t end) {
+    String::traits_type::move(text.data() + kept, text.data() + read, end - read);
+    kept += end - read;
+  };
+  for (hit = whole.find(piece, read); hit != StringView::npos; hit = whole.find(piece, read)) {
+    keep(hit);
+    read = hit + piece.size();
+  }
+  keep(whole.size());
+  text.resize(kept);
+}
+
 String replaceAll(StringView text, StringView from, StringView to) {
   if (from.empty()) return String(text);
   String out;

@@ -39,9 +39,15 @@ bool startsWith(StringView text, StringView prefix);
 // trimBlanks(u" \ta \r\n ") == u"\ta \r\n"
 String trimBlanks(StringView text);
 String trimLeftBlanks(StringView text);
+// The same in place, for a text of megabytes: no copy is made.
+//   String s = u"  a b "; trimBlanksInPlace(s); s == u"a b"
+void trimBlanksInPlace(String& text);
 
 // Every occurrence, left to right, without overlap: replaceAll(u"aaa", u"aa", u"b") == u"ba".
 String replaceAll(StringView text, StringView from, StringView to);
+// Every occurrence at or after `from` taken out in place, as replaceAll with u"" would:
+//   String s = u"a\r\nb\r\r\n\n"; eraseAll(s, u"\r\n"); s == u"ab\r\n"
+void eraseAll(String& text, StringView piece, std::size_t from = 0);
 
 // Simple case folding for key comparison: ASCII, Latin-1, Greek and Cyrillic capitals.
 String foldCase(StringView text);

@@ -12,7 +12,9 @@ namespace {
 int untracedStretches = 0;
 String traceFailure;
 
-String lineOf(StringView procedureName, StringView label, StringView text) {
+enum class Breaks { Kept, LeftOut };
+
+String lineOf(StringView procedureName, StringView label, StringView text, Breaks breaks = Breaks::Kept) {
   constexpr StringView kMethod = u"Method: ";
   constexpr StringView kMessage = u"     Message: ";
   String line;
@@ -21,7 +23,9 @@ String lineOf(StringView procedureName, StringView label, StringView text) {
   line += procedureName;
   line += kMessage;
   line += label;
+  const auto textStart = line.size();
   line += text;
+  if (breaks == Breaks::LeftOut) eraseAll(line, kCrLf, textStart);
   return line;
 }
 
@@ -48,6 +52,11 @@ void traceLog(const String& procedureName, const String& message) {
 void traceLog(const String& procedureName, StringView label, StringView text) {
   if (untracedStretches > 0) return;
   logLine(lineOf(procedureName, label, text));
+}
+
+void traceLogOneLine(const String& procedureName, StringView label, StringView text) {
+  if (untracedStretches > 0) return;
+  logLine(lineOf(procedureName, label, text, Breaks::LeftOut));
 }
 
 void appendLogLine(const String& line) {

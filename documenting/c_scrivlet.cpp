@@ -50,12 +50,10 @@ bool readsExactly() {
   return gDocTags && gDocTags->parser() == ParserSetting::Exact;
 }
 
-String oneLine(const String& text) { return replaceAll(text, kCrLf, u""); }
-
 // The exact reader's reading, traced; false (with the reason traced) when it is no method.
 bool readExactly(const String& methodText, String& returnType, Collection<String>& parameters) {
   const String kRead = u"readDeclaration()";
-  traceLog(kRead, u"Declaration: " + oneLine(methodText));
+  traceLogOneLine(kRead, u"Declaration: ", methodText);
   if (methodText.empty()) {
     traceLog(kRead, u"No method: no declaration ends (';' or '{') within the 27 lines from here");
     return false;
@@ -81,7 +79,7 @@ void CScrivlet::documentCurrentMethod() {
     traceLog(kDocument, u"Method Start");
     const bool exact = readsExactly();
     String methodText = extractMethodText(exact);
-    traceLog(kDocument, u"Method extracted: " + oneLine(methodText));
+    traceLogOneLine(kDocument, u"Method extracted: ", methodText);
 
     String returnType;
     Collection<String> exactParameters;
@@ -137,7 +135,7 @@ String CScrivlet::extractMethodText(bool exact) {
     selection()->Cancel();
     traceLog(kExtract, u"Initial Line: ", methodText);
 
-    methodText = trimBlanks(methodText);
+    trimBlanksInPlace(methodText);
     if (methodText.empty()) return String();
     if (startsWith(methodText, u"//") || startsWith(methodText, u"/*")) return exact ? methodText : String();
 
@@ -162,8 +160,8 @@ String CScrivlet::extractMethodText(bool exact) {
     }
 
     // The exact reader keeps the breaks: a "//" comment ends at its line's end.
-    if (!exact) methodText = oneLine(methodText);
-    traceLog(kExtract, u"Full Method Text: ", oneLine(methodText));
+    if (!exact) eraseAll(methodText, kCrLf);
+    traceLogOneLine(kExtract, u"Full Method Text: ", methodText);
     selection()->GoToLine(startLine);
     return methodText;
   });

@@ -1,5 +1,7 @@
 #include "parsing/c_method_parser.h"
 
+#include <utility>
+
 #include "core/int16.h"
 #include "diagnostics/trace_log.h"
 #include "parsing/c_string_splitter.h"
@@ -46,30 +48,34 @@ bool CMethodParser::parseMethod(String& sMethod) {
     sMethod += u")";
   }
 
+  // Each text cut is moved on, not copied: beside sMethod, a signature of megabytes is held
+  // once more at most.
   CStringSplitter atOpen;
   atOpen.Init(sMethod, u"(", 0);
+  String beforeOpen = atOpen.Fields(1);
   CStringSplitter atClose;
-  atClose.Init(atOpen.Fields(2), u")", 0);
+  atClose.Init(atOpen.takeField(2), u")", 0);
   if (atClose.Count() < 2) return false;
+  String parameters = atClose.takeField(1);
 
   traceLog(u"parseMethod()", u"Call extractParameters()");
-  extractParameters(atClose.Fields(1));
+  extractParameters(std::move(parameters));
   traceLog(u"parseMethod()", u"Call extractRetVal()");
-  extractRetVal(atOpen.Fields(1));
+  extractRetVal(std::move(beforeOpen));
   return true;
 }
 
-void CMethodParser::extractParameters(const String& text) {
+void CMethodParser::extractParameters(String text) {
   if (contains(text, u"<")) {
-    extractTemplateParams(text);
+    extractTemplateParams(std::move(text));
   } else {
-    extractNonTemplateParams(text);
+    extractNonTemplateParams(std::move(text));
   }
 }
 
-void CMethodParser::extractNonTemplateParams(const String& text) {
+void CMethodParser::extractNonTemplateParams(String text) {
   CStringSplitter atComma;
-  atComma.Init(text, u",", 0);
+  atComma.Init(std::move(text), u",", 0);
   const std::int16_t count = atComma.Count();
   for (int i = 1; i <= count; ++i) {
     const auto name = parameterName(atComma.Fields(static_cast<std::int16_t>(i)));
@@ -78,8 +84,8 @@ void CMethodParser::extractNonTemplateParams(const String& text) {
   }
 }
 
-void CMethodParser::extractTemplateParams(const String& text) {
-  auto rest = text + u",";
+void CMethodParser::extractTemplateParams(String rest) {
+  rest += u",";
   for (std::int16_t loop = 0; loop <= 25; ++loop) {
     auto pos = firstComma(rest);
     if (pos > 0) {

@@ -30,9 +30,9 @@ class CMethodParser {
 
  private:
   void extractRetVal(String text);
-  void extractParameters(const String& text);
-  void extractNonTemplateParams(const String& text);
-  void extractTemplateParams(const String& text);
+  void extractParameters(String text);
+  void extractNonTemplateParams(String text);
+  void extractTemplateParams(String rest);
   std::int16_t findTemplateEnd(const String& text);
 
   Collection<String> m_parameters;

@@ -72,7 +72,22 @@ String CStringSplitter::Fields(std::int16_t Index) {
   return guarded([&] {
     if (!m_bSplit) splitText();
     if (Index < 1 || Index > m_count) throw subscriptError();
-    return m_fields[static_cast<std::size_t>(Index - 1)];
+    const auto [start, size] = m_fields[static_cast<std::size_t>(Index - 1)];
+    return m_text.substr(start, size);
+  });
+}
+
+String CStringSplitter::takeField(std::int16_t Index) {
+  return guarded([&] {
+    if (!m_bSplit) splitText();
+    if (Index < 1 || Index > m_count) throw subscriptError();
+    const auto [start, size] = m_fields[static_cast<std::size_t>(Index - 1)];
+    m_text.erase(start + size);
+    m_text.erase(0, start);
+    String field = std::move(m_text);
+    m_text.clear();
+    m_bSplit = false;
+    return field;
   });
 }
 
@@ -105,8 +120,7 @@ void CStringSplitter::splitText() {
                           : instr(m_text, m_separator, start);
   };
   const auto addField = [this](std::int32_t start, std::int32_t size) {
-    m_fields.push_back(m_text.substr(static_cast<std::size_t>(start - 1),
-                                     static_cast<std::size_t>(size)));
+    m_fields.emplace_back(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(size));
     ++m_count;
   };
 

@@ -12,6 +12,7 @@
 // through Count, running out of memory.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/error.h"
@@ -37,6 +38,10 @@ class CStringSplitter {
 
   std::int16_t Count();
   String Fields(std::int16_t Index);
+  // Fields(Index) moved out of the splitter, its text cut down to the field in place; the
+  // splitter is left with an empty text (Count 0). A field of megabytes is not copied.
+  //   s.Init(u"f(int a", u"(", 0); s.takeField(2) == u"int a"; s.Count() == 0
+  String takeField(std::int16_t Index);
 
   void setSeparator(const String& vData);
   String Separator() const;
@@ -52,7 +57,8 @@ class CStringSplitter {
   std::int32_t m_compare = 0;
   bool m_bSplit = false;
   std::int32_t m_count = 0;
-  std::vector<String> m_fields;
+  // Each field's first position (0-based) and length in m_text: the fields are not copies.
+  std::vector<std::pair<std::size_t, std::size_t>> m_fields;
 };
 
 }  // namespace scrivlet

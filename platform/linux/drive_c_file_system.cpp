@@ -94,17 +94,18 @@ Error appendError(const String& windowsPath, int cause) {
 
 // All of `bytes` at the end of the file, in one write as a rule. The file is shared with
 // other runs appending their own lines, so it is only ever appended to: a line that fails
-// part way is ended with its CR LF where that still fits, so that the next line, this run's
-// or another's, starts a line of its own; what was written stays. Gives errno of a failure
-// (ENOSPC for a write that wrote nothing), 0 once all is written.
-int appendWhole(int fd, std::string_view bytes) {
+// part way (`lineBegun`: an earlier part of it is written already) is ended with its CR LF
+// where that still fits, so that the next line, this run's or another's, starts a line of
+// its own; what was written stays. Gives errno of a failure (ENOSPC for a write that wrote
+// nothing), 0 once all is written.
+int appendWhole(int fd, std::string_view bytes, bool lineBegun) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const int cause = n < 0 ? errno : ENOSPC;
-      if (done > 0 && ::write(fd, "\r\n", 2) != 2) {
+      if ((lineBegun || done > 0) && ::write(fd, "\r\n", 2) != 2) {
         // The line stays unended; the write's own failure is the one to report.
       }
       return cause;
@@ -115,6 +116,9 @@ int appendWhole(int fd, std::string_view bytes) {
 }
 
 constexpr std::size_t kKeptLineBytes = 64 << 10;
+// A line is narrowed and appended this many units at a time: any line up to it in one write,
+// a line of megabytes (a signature the trace quotes) without a narrowed copy of it whole.
+constexpr std::size_t kUnitsAWrite = 1 << 20;
 
 class AppendStream : public ITextStream {
  public:
@@ -127,12 +131,18 @@ class AppendStream : public ITextStream {
   void WriteLine(const String& line) override {
     if (fd_ < 0) throw badFileNameError();
     auto& bytes = shared_->lineBytes();
-    bytes.clear();
-    bytes.reserve(line.size() + 2);  // one byte a unit and the CR LF: never grown past
-    appendWindows1252(line, bytes);
-    bytes += "\r\n";
-    const int cause = appendWhole(fd_, bytes);
-    // The buffer is the next line's too, but not one a line of megabytes left.
+    StringView rest = line;
+    int cause = 0;
+    for (bool begun = false; !cause && (!begun || !rest.empty()); begun = true) {
+      const auto part = rest.substr(0, kUnitsAWrite);
+      rest.remove_prefix(part.size());
+      bytes.clear();
+      bytes.reserve(part.size() + 2);  // one byte a unit and the CR LF: never grown past
+      appendWindows1252(part, bytes);
+      if (rest.empty()) bytes += "\r\n";
+      cause = appendWhole(fd_, bytes, begun);
+    }
+    // The buffer is the next line's too, but not one a long line left.
     if (bytes.capacity() > kKeptLineBytes) std::string().swap(bytes);
     if (cause) throw appendError(windowsPath_, cause);
   }

@@ -9,6 +9,9 @@ namespace scrivlet::standin {
 namespace {
 
 constexpr std::size_t kKeptLineBytes = 64 << 10;
+// A line goes to the screen this many units at a time: any line up to it in one write, a
+// line of megabytes (a signature the trace quotes) without two more copies of it whole.
+constexpr std::size_t kUnitsAWrite = 1 << 20;
 
 // "Scrivlet\nScrivlet Util\n..." names the command "Scrivlet".
 String commandName(const String& commandString) {
@@ -26,13 +29,20 @@ StandinApplication::StandinApplication(String path, std::ostream& screen, Screen
 void StandinApplication::PrintToOutputWindow(const String& text) {
   if (!watcher_) outputWindow_.push_back(text);
   if (!quiet_) {
-    utf8Line_.clear();
-    appendUtf8(text, utf8Line_);
-    screenLine_.clear();
-    appendPrintable(utf8Line_, screenLine_);
-    screenLine_ += '\n';
-    screen_.write(screenLine_.data(), static_cast<std::streamsize>(screenLine_.size())).flush();
-    // Reused from line to line, but not at the size a line of megabytes left.
+    StringView rest = text;
+    do {
+      auto size = std::min(rest.size(), kUnitsAWrite);
+      if (size < rest.size() && isSurrogatePairAt(rest, size - 1)) --size;  // a pair is one character
+      utf8Line_.clear();
+      appendUtf8(rest.substr(0, size), utf8Line_);
+      rest.remove_prefix(size);
+      screenLine_.clear();
+      appendPrintable(utf8Line_, screenLine_);
+      if (rest.empty()) screenLine_ += '\n';
+      screen_.write(screenLine_.data(), static_cast<std::streamsize>(screenLine_.size()));
+    } while (!rest.empty());
+    screen_.flush();
+    // Reused from line to line, but not at the size a long line left.
     if (screenLine_.capacity() > kKeptLineBytes) {
       std::string().swap(utf8Line_);
       std::string().swap(screenLine_);

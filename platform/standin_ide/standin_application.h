@@ -33,7 +33,7 @@ class StandinApplication : public IApplication {
   String Path() override { return path_; }
   std::shared_ptr<IGenericDocument> ActiveDocument() override { return activeDocument_; }
   std::shared_ptr<IDebugger> Debugger() override { return debugger_; }
-  void PrintToOutputWindow(const String& text) override;  // one line, written at once
+  void PrintToOutputWindow(const String& text) override;  // one line, written at once up to 1 Mi units
   void SetAddInInfo(std::intptr_t moduleHandle, std::shared_ptr<Commands> commands,
                     std::int32_t mediumBitmapId, std::int32_t largeBitmapId,
                     std::int32_t cookie) override;
@@ -77,8 +77,8 @@ class StandinApplication : public IApplication {
   String path_;
   std::ostream& screen_;
   bool quiet_;
-  std::string utf8Line_;    // the Output window's line in UTF-8, before it is made printable
-  std::string screenLine_;  // the Output window's line as the screen gets it, in one write
+  std::string utf8Line_;    // the Output window's line (a long one's part) in UTF-8, before it is made printable
+  std::string screenLine_;  // the same as the screen gets it, in one write
   std::vector<String> outputWindow_;
   std::function<void(const String& line)> watcher_;
   std::shared_ptr<IDebugger> debugger_;

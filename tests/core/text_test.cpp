@@ -37,6 +37,27 @@ TEST(Text, ReplaceAllScansLeftToRightWithoutOverlap) {
   EXPECT_EQ(replaceAll(u"abc", u"", u"x"), u"abc");
 }
 
+// In place, each does what its copying twin does, on the texts that tell them apart.
+TEST(Text, TrimmingAndErasingInPlaceGiveWhatTheirCopiesGive) {
+  for (const String text : {u"", u"   ", u"  \ta \r\n  ", u"a", u" a b ", u"\r\n", u"\r\r\n\n",
+                            u"a\r\nb\r\n", u"\r\n\r\nx\r", u"aaa"}) {
+    SCOPED_TRACE(toUtf8(text));
+    String trimmed = text;
+    trimBlanksInPlace(trimmed);
+    EXPECT_EQ(trimmed, trimBlanks(text));
+    for (const StringView piece : {u"\r\n", u"aa", u"a", u""}) {
+      String erased = text;
+      eraseAll(erased, piece);
+      EXPECT_EQ(erased, replaceAll(text, piece, u""));
+    }
+  }
+  String line = u"k\r\n: a\r\nb";
+  eraseAll(line, u"\r\n", 3);
+  EXPECT_EQ(line, u"k\r\n: ab");
+  eraseAll(line, u"\r\n", 99);
+  EXPECT_EQ(line, u"k\r\n: ab");
+}
+
 TEST(Text, FoldCaseMatchesCapitalsBeyondAscii) {
   EXPECT_EQ(foldCase(u"Param"), foldCase(u"pARAM"));
   EXPECT_EQ(foldCase(u"\u00C4\u0416\u0391"), u"\u00E4\u0436\u03B1");

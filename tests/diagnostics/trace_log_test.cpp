@@ -30,6 +30,24 @@ TEST_F(TraceLog, LineFormat) {
   EXPECT_EQ(traceLine(u"", u"").size(), 22u);
 }
 
+// The text's breaks left out as the call sites once did with a copy of it: every CR LF of
+// the text, left to right, and none of the label's.
+TEST_F(TraceLog, ALineOfOneLineLeavesOutTheTextsBreaksOnly) {
+  struct Row {
+    String label, text, line;
+  } rows[] = {
+      {u"Full Method Text: ", u"int f(int a,\r\n int b);\r\n", u"Method: p     Message: Full Method Text: int f(int a, int b);"},
+      {u"L\r\n", u"\r\r\n\n", u"Method: p     Message: L\r\n\r\n"},
+      {u"", u"", u"Method: p     Message: "},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(toUtf8(row.line));
+    traceLogOneLine(u"p", row.label, row.text);
+    EXPECT_EQ(app->output.back(), row.line);
+    EXPECT_EQ(app->output.back(), traceLine(u"p", row.label + replaceAll(row.text, kCrLf, u"")));
+  }
+}
+
 TEST_F(TraceLog, WritesTheOutputWindowThenTheTraceFileOpeningItForEachLine) {
   traceLog(u"init()", u"one");
   traceLog(u"save()", u"two");

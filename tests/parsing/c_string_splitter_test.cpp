@@ -83,6 +83,33 @@ TEST(CStringSplitter, AnIndexOutsideTheFieldsFailsAndKeepsTheSplit) {
   EXPECT_EQ(splitter.Fields(2), u"b");
 }
 
+// A field taken is the field read, and the splitter is left empty; an index outside the
+// fields takes nothing.
+TEST(CStringSplitter, AFieldTakenIsTheFieldReadAndLeavesTheSplitterEmpty) {
+  struct Row {
+    String text, separator;
+    std::int16_t index;
+  } rows[] = {{u"void f(int a", u"(", 1}, {u"void f(int a", u"(", 2}, {u"a,b,,c", u",", 3},
+              {u",a,", u",", 3},         {u"abc", u"", 1},          {u"aaa", u"aa", 2}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(toUtf8(row.text + u" " + row.separator));
+    CStringSplitter read;
+    read.Init(row.text, row.separator, 0);
+    CStringSplitter taken;
+    taken.Init(row.text, row.separator, 0);
+    EXPECT_EQ(taken.takeField(row.index), read.Fields(row.index));
+    EXPECT_EQ(taken.Count(), 0);
+    EXPECT_EQ(taken.Text(), u"");
+  }
+  CStringSplitter splitter;
+  splitter.Init(u"a,b", u",", 0);
+  for (const std::int16_t index : {0, 3}) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(raisedError([&] { splitter.takeField(index); }), componentFailureError());
+  }
+  EXPECT_THAT(allFields(splitter), ElementsAreArray({u"a", u"b"}));
+}
+
 TEST(CStringSplitter, TheFailureNamesTheLibraryItRunsIn) {
   const auto installed = moduleIdentity();
   setModuleIdentity({u"Renamed", installed.instanceHandle});

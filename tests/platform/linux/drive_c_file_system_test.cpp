@@ -57,6 +57,25 @@ TEST_F(DriveCFileSystemTest, TraceFileBytesAreWindows1252WithCrLfAppendedAcrossR
             "Method: p     Message: caf\xE9 \x80 ? ??\r\nnext\r\n");
 }
 
+// A line of megabytes goes in parts: the file gets its bytes as a short line's, whatever
+// falls at the parts' edges, and its CR LF once.
+TEST_F(DriveCFileSystemTest, ALineOfMegabytesIsAppendedByteForByte) {
+  String line(3 * (1 << 20) + 5, u'x');
+  std::string bytes(line.size(), 'x');
+  for (const std::size_t at : {std::size_t{0}, std::size_t{(1 << 20) - 1}, std::size_t{1 << 20}, line.size() - 1}) {
+    line[at] = u'\u00E9';
+    bytes[at] = '\xE9';
+  }
+  line[(2 << 20) - 1] = u'\u20AC';
+  bytes[(2 << 20) - 1] = '\x80';
+  line[2 << 20] = u'\u4E00';
+  bytes[2 << 20] = '?';
+  append(u"C:\\AddInLog.txt", u"short");
+  append(u"C:\\AddInLog.txt", line);
+  append(u"C:\\AddInLog.txt", u"");
+  EXPECT_TRUE(readBytes(traceFilePath()) == "short\r\n" + bytes + "\r\n\r\n");
+}
+
 TEST_F(DriveCFileSystemTest, AFileThatCannotBeOpenedRaisesAClearError) {
   std::filesystem::create_directory(folder.path() / "AddInLog.txt");
   expectErrorNumber([] { appendLogLine(u"x"); }, 70, u"Permission denied");

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "addin/commands.h"
+#include "platform/standin_ide/printable.h"
 
 namespace scrivlet::standin {
 namespace {
@@ -115,6 +116,22 @@ TEST(StandinApplication, WhatAFileHoldsReachesTheScreenEscaped) {
             "Message: x\\x1B]0;owned\\x07\\x1B[2J\\r\\n\\x00\\xC2\\x9B\xEF\xBF\xBDy caf\xC3\xA9\n"
             "Message box: Scrivlet\\x1B[K\none\\x1B[2J\ntwo\\x07\n[OK]\n");
   EXPECT_THAT(app.outputWindow(), ElementsAre(line));
+}
+
+// A line of megabytes reaches the screen in parts, yet as one line's bytes: a character of
+// two units stays whole where a part ends, escapes and UTF-8 as in a short line.
+TEST(StandinApplication, ALineOfMegabytesReachesTheScreenAsOneLine) {
+  String line(2 * (1 << 20) + 3, u'a');
+  line.replace((1 << 20) - 1, 2, u"\U0001F600");
+  line.replace((2 << 20) - 1, 2, u"\u001B\u00E9");
+  line.back() = u'\xD800';
+  std::ostringstream screen;
+  StandinApplication app(u"C:\\IDE", screen);
+  app.PrintToOutputWindow(line);
+  app.PrintToOutputWindow(u"next");
+  EXPECT_TRUE(screen.str() == printable(toUtf8(line)) + "\nnext\n");
+  EXPECT_NE(printable(toUtf8(line)).find("a\xF0\x9F\x98\x80" "a"), std::string::npos);
+  EXPECT_THAT(app.outputWindow(), ElementsAre(line, u"next"));
 }
 
 }  // namespace
