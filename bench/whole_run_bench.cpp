@@ -172,9 +172,10 @@ void BM_PeakOfEachKindOfFile(benchmark::State& state) {
 
 // `size` bytes whose line 6, the caret's, is all but five bytes of them: a signature of
 // parameters that the command refuses (a count beyond what the add-in holds), or code
-// without a '(' ("a + a + ... b;") that the command finds no method in.
-void writeOneLongLine(const fs::path& file, std::size_t size, bool signature) {
-  std::string bytes = "\n\n\n\n\n";
+// without a '(' ("a + a + ... b;") that the command finds no method in. Behind a method of
+// its own on line 6 (`behind`), the long line is the next one and the command never reads it.
+void writeOneLongLine(const fs::path& file, std::size_t size, bool signature, bool behind = false) {
+  std::string bytes = behind ? "\n\n\n\n\nint f(int a);\n" : "\n\n\n\n\n";
   bytes.reserve(size + 32);
   if (signature) {
     bytes += "void f(";
@@ -192,18 +193,26 @@ void writeOneLongLine(const fs::path& file, std::size_t size, bool signature) {
 }
 
 // The peak of one run with the caret on a line of 10 MB (peak_per_file): its trace lines
-// quote the whole line.
+// quote the whole line. beyond_MiB is what the command adds to a run on the same file whose
+// caret is on a method of one short line before it: the editor's text and the process are
+// the same in both, so it is the command's own copies of the line.
 void BM_PeakOnALongLine(benchmark::State& state) {
   const WholeRuns runs(10 << 10);
-  const auto file = (fs::path(runs.file()).parent_path() / "long.cpp").native();
-  writeOneLongLine(file, static_cast<std::size_t>(state.range(0)), state.range(1) == 1);
+  const auto size = static_cast<std::size_t>(state.range(0));
+  const auto folder = fs::path(runs.file()).parent_path();
+  const auto file = (folder / "long.cpp").native();
+  const auto behind = (folder / "behind.cpp").native();
+  writeOneLongLine(file, size, state.range(1) == 1);
+  writeOneLongLine(behind, size, state.range(1) == 1, true);
   // The run types nothing and says so in its status, 3, which alone counts as its success.
   auto argv = runs.document(file);
   argv.insert(argv.begin(), {"/bin/sh", "-c", "\"$0\" \"$@\"; [ $? -eq 3 ]"});
   double peak = 0;
+  double peakBehind = 0;
   for (auto _ : state) {
     try {
       peak = runs.peakBytes(argv, "");
+      peakBehind = runs.peakBytes(runs.document(behind), "");
     } catch (const std::exception& failure) {
       state.SkipWithError(failure.what());
       return;
@@ -211,6 +220,7 @@ void BM_PeakOnALongLine(benchmark::State& state) {
   }
   state.counters["peak_MiB"] = peak / (1 << 20);
   state.counters["peak_per_file"] = peak / static_cast<double>(fs::file_size(file));
+  state.counters["beyond_MiB"] = (peak - peakBehind) / (1 << 20);
 }
 
 BENCHMARK(BM_PeakOfEachKindOfFile)
