@@ -40,21 +40,21 @@ void logLine(const String& line) {
 UntracedStretch::UntracedStretch() { ++untracedStretches; }
 UntracedStretch::~UntracedStretch() { --untracedStretches; }
 
-String traceLine(const String& procedureName, const String& message) {
+String traceLine(StringView procedureName, StringView message) {
   return lineOf(procedureName, message, {});
 }
 
-void traceLog(const String& procedureName, const String& message) {
+void traceLog(StringView procedureName, StringView message) {
   if (untracedStretches > 0) return;
   logLine(traceLine(procedureName, message));
 }
 
-void traceLog(const String& procedureName, StringView label, StringView text) {
+void traceLog(StringView procedureName, StringView label, StringView text) {
   if (untracedStretches > 0) return;
   logLine(lineOf(procedureName, label, text));
 }
 
-void traceLogOneLine(const String& procedureName, StringView label, StringView text) {
+void traceLogOneLine(StringView procedureName, StringView label, StringView text) {
   if (untracedStretches > 0) return;
   logLine(lineOf(procedureName, label, text, Breaks::LeftOut));
 }

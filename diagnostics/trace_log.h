@@ -9,17 +9,17 @@
 
 namespace scrivlet {
 
-String traceLine(const String& procedureName, const String& message);
-void traceLog(const String& procedureName, const String& message);
+String traceLine(StringView procedureName, StringView message);
+void traceLog(StringView procedureName, StringView message);
 // The message `label` + `text`, built in the line itself: a signature of megabytes that the
 // line quotes is not copied once more on the way.
 //   traceLog(u"parseMethod()", u"Method Start, Input Param: ", signature)
-void traceLog(const String& procedureName, StringView label, StringView text);
+void traceLog(StringView procedureName, StringView label, StringView text);
 // The same with the text's CR LF breaks left out as the line is built, in place of a copy of
 // the text made one line first.
 //   traceLogOneLine(u"extractMethodText()", u"Full Method Text: ", u"int f(int a,\r\n int b);")
 //   writes "Method: extractMethodText()     Message: Full Method Text: int f(int a, int b);"
-void traceLogOneLine(const String& procedureName, StringView label, StringView text);
+void traceLogOneLine(StringView procedureName, StringView label, StringView text);
 void appendLogLine(const String& line);
 
 // What the last line that could not be appended to the trace file failed with, taken once:

@@ -64,11 +64,11 @@ bool readExactly(const String& methodText, String& returnType, Collection<String
     return false;
   }
   for (const auto& name : reading.parameters) {
-    traceLog(kRead, u"Parameter: " + name);
+    traceLog(kRead, u"Parameter: ", name);
     parameters.Add(name);
   }
   returnType = reading.returnType;
-  traceLog(kRead, u"Return type: " + returnType);
+  traceLog(kRead, u"Return type: ", returnType);
   return true;
 }
 
@@ -94,7 +94,7 @@ void CScrivlet::documentCurrentMethod() {
     const std::int16_t startLine = toInt16(selection()->CurrentLine());
     writeDocumentation(returnType, exact ? exactParameters : parser.Parameters());
     std::int16_t linesToGoUp = toInt16(std::int64_t{selection()->CurrentLine()} - startLine);
-    traceLog(kDocument, u"Lines to go up: " + decimal(linesToGoUp));
+    traceLog(kDocument, u"Lines to go up: ", decimal(linesToGoUp));
 
     String currentLine;
     do {

@@ -79,7 +79,7 @@ void CMethodParser::extractNonTemplateParams(String text) {
   const std::int16_t count = atComma.Count();
   for (int i = 1; i <= count; ++i) {
     const auto name = parameterName(atComma.Fields(static_cast<std::int16_t>(i)));
-    traceLog(u"extractNonTemplateParams()", u"Current Param Extracted: " + name);
+    traceLog(u"extractNonTemplateParams()", u"Current Param Extracted: ", name);
     m_parameters.Add(name);
   }
 }
@@ -102,7 +102,7 @@ void CMethodParser::extractTemplateParams(String rest) {
         name = before(rest, pos);
         rest = after(rest, pos);
       }
-      traceLog(u"extractTemplateParams()", u"Current Param: " + name);
+      traceLog(u"extractTemplateParams()", u"Current Param: ", name);
       m_parameters.Add(name);
     }
     if (pos <= 0) return;
@@ -124,9 +124,9 @@ std::int16_t CMethodParser::findTemplateEnd(const String& text) {
 }
 
 void CMethodParser::extractRetVal(String text) {
-  traceLog(u"extractRetVal()", u"Method starting, Input param: " + text);
+  traceLog(u"extractRetVal()", u"Method starting, Input param: ", text);
   text = myTrimLeft(myTrimLeft(myTrimLeft(text)));
-  traceLog(u"extractRetVal()", u"Method starting, Input param after trim: " + text);
+  traceLog(u"extractRetVal()", u"Method starting, Input param after trim: ", text);
   text = trimLeftBlanks(replaceAll(text, u"virtual", u""));
   m_retVal = contains(text, u" ") ? fieldOf(text, u" ", 1) : String();
 }

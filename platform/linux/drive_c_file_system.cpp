@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <system_error>
 
@@ -43,7 +42,7 @@ class SharedDriveC {
       hostName_ = host.native();
       leafName_ = host.filename().native();
       folderName_ = host.parent_path().native();
-      openedLast_ = windowsPath;
+      openedLast_ = std::make_shared<const String>(windowsPath);
       holdFolder();
     }
     if (folder_ >= 0) {
@@ -54,6 +53,8 @@ class SharedDriveC {
     return ::open(hostName_.c_str(), flags, 0644);
   }
 
+  // The path opened last, shared with its streams: a stream names it in its errors.
+  const std::shared_ptr<const String>& openedLast() const { return openedLast_; }
   std::string& lineBytes() { return lineBytes_; }
 
  private:
@@ -67,7 +68,7 @@ class SharedDriveC {
   }
 
   DriveC driveC_;
-  std::optional<String> openedLast_;
+  std::shared_ptr<const String> openedLast_;
   std::string hostName_;
   std::string leafName_;
   std::string folderName_;
@@ -122,7 +123,7 @@ constexpr std::size_t kUnitsAWrite = 1 << 20;
 
 class AppendStream : public ITextStream {
  public:
-  AppendStream(int fd, String windowsPath, std::shared_ptr<SharedDriveC> shared)
+  AppendStream(int fd, std::shared_ptr<const String> windowsPath, std::shared_ptr<SharedDriveC> shared)
       : fd_(fd), windowsPath_(std::move(windowsPath)), shared_(std::move(shared)) {}
   ~AppendStream() override {
     if (fd_ >= 0) ::close(fd_);
@@ -144,19 +145,19 @@ class AppendStream : public ITextStream {
     }
     // The buffer is the next line's too, but not one a long line left.
     if (bytes.capacity() > kKeptLineBytes) std::string().swap(bytes);
-    if (cause) throw appendError(windowsPath_, cause);
+    if (cause) throw appendError(*windowsPath_, cause);
   }
 
   void Close() override {
     if (fd_ < 0) return;
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) throw appendError(windowsPath_, errno);
+    if (::close(fd) != 0) throw appendError(*windowsPath_, errno);
   }
 
  private:
   int fd_;
-  String windowsPath_;
+  std::shared_ptr<const String> windowsPath_;
   std::shared_ptr<SharedDriveC> shared_;
 };
 
@@ -171,7 +172,7 @@ class DriveCFileSystem : public IFileSystemObject {
     const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
     const int fd = shared_->open(path, flags);
     if (fd < 0) throw openError(std::error_code(errno, std::generic_category()));
-    auto stream = std::make_unique<AppendStream>(fd, path, shared_);
+    auto stream = std::make_unique<AppendStream>(fd, shared_->openedLast(), shared_);
     if (!isRegularFile(fd)) throw permissionDeniedError();
     return stream;
   }
