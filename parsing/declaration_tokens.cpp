@@ -43,7 +43,7 @@ class Scanner {
         const auto begin = at_;
         const auto kind = scanToken();
         if (!kind) return incomplete(out);
-        out.tokens.push_back({*kind, text_.substr(begin, at_ - begin), space, lineBreak});
+        out.tokens.push_back({text_.data() + begin, static_cast<std::uint32_t>(at_ - begin), *kind, space, lineBreak});
         space = lineBreak = false;
       }
     }
@@ -128,7 +128,7 @@ String render(const std::vector<Token>& tokens, std::size_t first, std::size_t l
   String out;
   for (auto i = first; i < last && i < tokens.size(); ++i) {
     if (i > first && tokens[i].spaceBefore) out += u' ';
-    out += tokens[i].text;
+    out += tokens[i].text();
   }
   return out;
 }

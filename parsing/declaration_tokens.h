@@ -10,19 +10,24 @@
 // An unterminated comment or literal ends the text (`complete` false).
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "core/text.h"
 
 namespace scrivlet {
 
-enum class TokenKind { Word, Number, Literal, Mark };
+enum class TokenKind : std::uint8_t { Word, Number, Literal, Mark };
 
+// 16 bytes (12 in a 32-bit build): a line of megabytes is millions of tokens.
 struct Token {
+  const char16_t* start;  // within the text tokenized, which must outlive the tokens
+  std::uint32_t size;
   TokenKind kind;
-  StringView text;  // within the text tokenized, which must outlive the tokens
   bool spaceBefore;  // white space or a comment stood between this token and the one before
   bool lineBreakBefore;  // and a line break among it
+
+  StringView text() const { return {start, size}; }
 };
 
 struct TokenizedText {
@@ -36,10 +41,10 @@ TokenizedText tokenize(StringView text);
 String render(const std::vector<Token>& tokens, std::size_t first, std::size_t last);
 
 inline bool isMark(const Token& token, StringView mark) {
-  return token.kind == TokenKind::Mark && token.text == mark;
+  return token.kind == TokenKind::Mark && token.text() == mark;
 }
 inline bool isWord(const Token& token, StringView word) {
-  return token.kind == TokenKind::Word && token.text == word;
+  return token.kind == TokenKind::Word && token.text() == word;
 }
 
 }  // namespace scrivlet

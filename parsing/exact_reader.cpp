@@ -22,8 +22,8 @@ bool isTagKeyword(StringView word) {
 
 // A word that can be a type or a name: not a keyword of the declaration's frame.
 bool isNameWord(const Token& token) {
-  return token.kind == TokenKind::Word && !isBuiltinType(token.text) && !isQualifier(token.text) &&
-         !isSpecifier(token.text) && !isTagKeyword(token.text) && token.text != u"operator";
+  return token.kind == TokenKind::Word && !isBuiltinType(token.text()) && !isQualifier(token.text()) &&
+         !isSpecifier(token.text()) && !isTagKeyword(token.text()) && token.text() != u"operator";
 }
 
 // Tokens [first, last) named by `indices` as one text: a blank where white space stood, or
@@ -32,7 +32,7 @@ String renderIndices(const Tokens& t, const Indices& indices) {
   String out;
   for (std::size_t k = 0; k < indices.size(); ++k) {
     if (k > 0 && (t[indices[k]].spaceBefore || indices[k] != indices[k - 1] + 1)) out += u' ';
-    out += t[indices[k]].text;
+    out += t[indices[k]].text();
   }
   return out;
 }
@@ -45,9 +45,9 @@ bool startsKAndRDeclarations(const Tokens& t, std::size_t open, std::size_t clos
     if (!expected) return false;
   }
   const auto next = close + 1;
-  if (!isWordAt(t, next) || followsParameters(t[next].text) || isMacroShaped(t[next].text)) return false;
-  return isBuiltinType(t[next].text) || isQualifier(t[next].text) || isTagKeyword(t[next].text) ||
-         t[next].text == u"register" || isWordAt(t, next + 1) || isMarkAt(t, next + 1, u"*");
+  if (!isWordAt(t, next) || followsParameters(t[next].text()) || isMacroShaped(t[next].text())) return false;
+  return isBuiltinType(t[next].text()) || isQualifier(t[next].text()) || isTagKeyword(t[next].text()) ||
+         t[next].text() == u"register" || isWordAt(t, next + 1) || isMarkAt(t, next + 1, u"*");
 }
 
 // The token that ends the declaration (its ";" or "{"), or t.size().
@@ -60,8 +60,8 @@ std::size_t declarationEnd(const Tokens& t) {
     if (isMark(t[i], u"(") || isMark(t[i], u"[")) {
       const auto close = closingOf(t, i);
       if (close == kNoToken) return t.size();
-      if (firstGroup && isMark(t[i], u"(") && i > 0 && isNameWord(t[i - 1]) && !takesGroup(t[i - 1].text) &&
-          !isCapitalsWord(t[i - 1].text)) {
+      if (firstGroup && isMark(t[i], u"(") && i > 0 && isNameWord(t[i - 1]) && !takesGroup(t[i - 1].text()) &&
+          !isCapitalsWord(t[i - 1].text())) {
         firstGroup = false;
         kAndR = startsKAndRDeclarations(t, i, close);
       }
@@ -99,38 +99,38 @@ class Reader {
   }
 
   static Failure before(const Token& token) {
-    return {u"no method here: '" + String(token.text) + u"' comes before any parameter list"};
+    return {u"no method here: '" + String(token.text()) + u"' comes before any parameter list"};
   }
 
   // Finds the parameter list and sorts what stands before it into the name and the
   // words that may be the return type.
   std::optional<Failure> readHead() {
     if (t_.empty()) return Failure{u"the line holds no declaration"};
-    if (isWordAt(t_, 0) && beginsStatement(t_[0].text)) {
-      return Failure{u"'" + String(t_[0].text) + u"' begins a statement, not a method"};
+    if (isWordAt(t_, 0) && beginsStatement(t_[0].text())) {
+      return Failure{u"'" + String(t_[0].text()) + u"' begins a statement, not a method"};
     }
     for (std::size_t i = 0; i < end_; ++i) {
       const auto& token = t_[i];
       if (token.kind == TokenKind::Word) {
-        if (token.text == u"template" && isMarkAt(t_, i + 1, u"<")) {
+        if (token.text() == u"template" && isMarkAt(t_, i + 1, u"<")) {
           const auto close = closingAngleOf(t_, i + 1);
           if (close == kNoToken || close >= end_) return Failure{u"the template's '<' is not closed"};
           i = close;
-        } else if (token.text == u"extern" && i + 1 < end_ && t_[i + 1].kind == TokenKind::Literal) {
+        } else if (token.text() == u"extern" && i + 1 < end_ && t_[i + 1].kind == TokenKind::Literal) {
           ++i;
-        } else if (takesGroup(token.text) && isMarkAt(t_, i + 1, u"(")) {
+        } else if (takesGroup(token.text()) && isMarkAt(t_, i + 1, u"(")) {
           i = closingOf(t_, i + 1);
           if (i == kNoToken || i >= end_) return Failure{u"an attribute's '(' is not closed"};
-        } else if ((token.text == u"STDMETHOD" || token.text == u"STDMETHOD_") && head_.empty()) {
+        } else if ((token.text() == u"STDMETHOD" || token.text() == u"STDMETHOD_") && head_.empty()) {
           return readComMethod(i);
-        } else if (token.text == u"operator") {
+        } else if (token.text() == u"operator") {
           return readOperator(i);
-        } else if (token.text == u"decltype" || token.text == u"typeof" || token.text == u"__typeof__") {
+        } else if (token.text() == u"decltype" || token.text() == u"typeof" || token.text() == u"__typeof__") {
           const auto close = isMarkAt(t_, i + 1, u"(") ? closingOf(t_, i + 1) : i;
           if (close == kNoToken || close >= end_) return Failure{u"a decltype's '(' is not closed"};
           for (auto k = i; k <= close; ++k) head_.push_back(k);
           i = close;
-        } else if (isSpecifier(token.text)) {
+        } else if (isSpecifier(token.text())) {
           specified_ = true;
         } else {
           head_.push_back(i);
@@ -155,18 +155,18 @@ class Reader {
         if (head_.empty()) return Failure{u"no method here: the line begins with '('"};
         const auto& last = t_[head_.back()];
         // int f OF((int a)), the prototypes of code older than the standard's.
-        if (isNameWord(last) && isCapitalsWord(last.text) && head_.size() >= 2 && isMarkAt(t_, i + 1, u"(") &&
+        if (isNameWord(last) && isCapitalsWord(last.text()) && head_.size() >= 2 && isMarkAt(t_, i + 1, u"(") &&
             closingOf(t_, i + 1) + 1 == close && isNameWord(t_[head_[head_.size() - 2]])) {
           head_.pop_back();
           open_ = i + 1;
           close_ = close - 1;
           return takeName(head_.size());
         }
-        if (isNameWord(last) && isCapitalsWord(last.text) && head_.size() == 1 && close + 1 < end_ &&
+        if (isNameWord(last) && isCapitalsWord(last.text()) && head_.size() == 1 && close + 1 < end_ &&
             t_[close + 1].lineBreakBefore) {
-          return Failure{u"a macro ('" + String(last.text) + u"') on a line of its own, not a method"};
+          return Failure{u"a macro ('" + String(last.text()) + u"') on a line of its own, not a method"};
         }
-        if (isNameWord(last) && isCapitalsWord(last.text) && macroArgumentsAt(close)) {
+        if (isNameWord(last) && isCapitalsWord(last.text()) && macroArgumentsAt(close)) {
           head_.pop_back();
           i = close;
           continue;
@@ -196,7 +196,7 @@ class Reader {
   bool macroArgumentsAt(std::size_t close) const {
     const auto next = close + 1;
     if (next >= end_) return false;
-    if (t_[next].kind == TokenKind::Word) return !followsParameters(t_[next].text) && !isMacroShaped(t_[next].text);
+    if (t_[next].kind == TokenKind::Word) return !followsParameters(t_[next].text()) && !isMacroShaped(t_[next].text());
     return isMark(t_[next], u"*") || isMark(t_[next], u"&") || isMark(t_[next], u"::") || isMark(t_[next], u"[");
   }
 
@@ -236,7 +236,7 @@ class Reader {
   std::optional<Failure> readComMethod(std::size_t at) {
     const auto close = isMarkAt(t_, at + 1, u"(") ? closingOf(t_, at + 1) : kNoToken;
     if (close == kNoToken || close + 1 >= end_ || !isMark(t_[close + 1], u"(") || !isWordAt(t_, close - 1)) {
-      return Failure{u"a macro ('" + String(t_[at].text) + u"'), not a method"};
+      return Failure{u"a macro ('" + String(t_[at].text()) + u"'), not a method"};
     }
     for (auto k = at + 2; k + 2 < close; ++k) comType_.push_back(k);
     if (comType_.empty()) comType_.push_back(kNoToken);
@@ -244,13 +244,13 @@ class Reader {
     close_ = closingOf(t_, open_);
     if (close_ == kNoToken || close_ >= end_) return Failure{u"the parameter list is not closed within the lines read"};
     nameFirst_ = close - 1;
-    if (isWordAt(t_, open_ + 1) && (t_[open_ + 1].text == u"THIS_" || t_[open_ + 1].text == u"THIS")) ++open_;
+    if (isWordAt(t_, open_ + 1) && (t_[open_ + 1].text() == u"THIS_" || t_[open_ + 1].text() == u"THIS")) ++open_;
     head_.clear();
     return std::nullopt;
   }
 
   bool isNameOrType(std::size_t i) const {
-    return t_[i].kind == TokenKind::Word && t_[i].text != u"new" && t_[i].text != u"delete";
+    return t_[i].kind == TokenKind::Word && t_[i].text() != u"new" && t_[i].text() != u"delete";
   }
 
   // The declarator's name is the last word of the head with its qualifiers (A::B::f,
@@ -334,7 +334,7 @@ class Reader {
         continue;
       }
       if (token.kind == TokenKind::Word &&
-          (takesGroup(token.text) || isParameterAnnotation(token.text) || token.text == u"register")) {
+          (takesGroup(token.text()) || isParameterAnnotation(token.text()) || token.text() == u"register")) {
         if (isMarkAt(t_, i + 1, u"(")) i = std::min(closingOf(t_, i + 1), last);
         continue;
       }
@@ -343,7 +343,7 @@ class Reader {
         if (isMark(token, mark)) value = true;
       }
       if (kept.empty() && (isMark(token, u"&") || isMark(token, u"*") || isMark(token, u"("))) value = true;
-      if (kept.empty() && token.kind == TokenKind::Word && beginsStatement(token.text)) value = true;
+      if (kept.empty() && token.kind == TokenKind::Word && beginsStatement(token.text())) value = true;
       kept.push_back(i);
       if (isOpening(token)) {
         const auto close = std::min(closingOf(t_, i), last);
@@ -380,7 +380,7 @@ class Reader {
       for (auto i = kept[k] + 1; i < close; ++i) {
         if (isMark(t_[i], u"*") || isMark(t_[i], u"&") || isMark(t_[i], u"&&") || isMark(t_[i], u"^")) pointer = true;
         if (isMark(t_[i], u"(") || isMark(t_[i], u"[")) break;
-        if (pointer && isNameWord(t_[i]) && !isMacroShaped(t_[i].text)) name = String(t_[i].text);
+        if (pointer && isNameWord(t_[i]) && !isMacroShaped(t_[i].text())) name = String(t_[i].text());
       }
       if (pointer) return name;
     }
@@ -394,12 +394,12 @@ class Reader {
     bool typed = false;
     for (std::size_t k = 0; k + 1 < last; ++k) {
       const auto& token = t_[kept[k]];
-      if (isNameWord(token) || (token.kind == TokenKind::Word && isBuiltinType(token.text)) || isMark(token, u">")) {
+      if (isNameWord(token) || (token.kind == TokenKind::Word && isBuiltinType(token.text())) || isMark(token, u">")) {
         typed = true;
       }
     }
     if (!typed) return std::nullopt;
-    return String(t_[kept[last - 1]].text);
+    return String(t_[kept[last - 1]].text());
   }
 
   // A declaration, or a call, a macro or a variable that only looks like one.
@@ -408,7 +408,7 @@ class Reader {
       if (values_ && !operator_) return Failure{u"a variable initialised with values, not a method"};
       return std::nullopt;
     }
-    const String name(t_[nameFirst_].text);
+    const String name(t_[nameFirst_].text());
     if (isCapitalsWord(name) && !specified_) return Failure{u"a macro ('" + name + u"'), not a method"};
     if (values_) return Failure{u"a call of '" + name + u"' (its arguments are values), not a method"};
     const auto next = close_ + 1;
@@ -425,9 +425,9 @@ class Reader {
   // A::A(...): a qualified name without a return type is a constructor only so.
   bool constructorOutsideItsClass() const {
     if (!qualified_) return false;
-    const auto name = t_[nameFirst_].text;
+    const auto name = t_[nameFirst_].text();
     for (auto i = nameFirst_; i >= 2 && isMark(t_[i - 1], u"::"); i -= 2) {
-      if (t_[i - 2].text == name) return true;
+      if (t_[i - 2].text() == name) return true;
       if (!isWordAt(t_, i - 2)) break;
     }
     return false;
@@ -453,13 +453,13 @@ class Reader {
     std::vector<Group> groups;
     for (std::size_t k = 0; k < words.size();) {
       const auto& token = t_[words[k]];
-      if (token.kind == TokenKind::Word && isBuiltinType(token.text)) {
+      if (token.kind == TokenKind::Word && isBuiltinType(token.text())) {
         auto to = k + 1;
-        while (to < words.size() && t_[words[to]].kind == TokenKind::Word && isBuiltinType(t_[words[to]].text)) ++to;
+        while (to < words.size() && t_[words[to]].kind == TokenKind::Word && isBuiltinType(t_[words[to]].text())) ++to;
         groups.push_back({k, to, true, false});
         k = to;
-      } else if (token.kind == TokenKind::Word && (token.text == u"decltype" || token.text == u"typeof" ||
-                                                   token.text == u"__typeof__")) {
+      } else if (token.kind == TokenKind::Word && (token.text() == u"decltype" || token.text() == u"typeof" ||
+                                                   token.text() == u"__typeof__")) {
         auto to = k + 1;
         while (to < words.size() && words[to] == words[to - 1] + 1 && !isMark(t_[words[to - 1]], u")")) ++to;
         groups.push_back({k, to, true, false});
@@ -496,7 +496,7 @@ class Reader {
       return n;
     };
     const auto any = [](const Group&) { return true; };
-    const auto wordOf = [&](const Group& g) { return StringView(t_[words[g.from]].text); };
+    const auto wordOf = [&](const Group& g) { return StringView(t_[words[g.from]].text()); };
     for (std::size_t g = 0; g < groups.size(); ++g) {
       if (groups[g].single && isMacroShaped(wordOf(groups[g]))) dropped[g] = true;
     }
@@ -568,7 +568,9 @@ class Reader {
 }  // namespace
 
 DeclarationReading readDeclaration(StringView text) {
-  const auto trimmed = trimBlanks(text);
+  // Only its start is looked at: a line of megabytes is not copied for it.
+  const auto first = std::min(text.find_first_not_of(u' '), text.size());
+  const auto trimmed = text.substr(first);
   if (startsWith(trimmed, u"//") || startsWith(trimmed, u"/*")) {
     DeclarationReading reading;
     reading.whyNot = u"the line starts with a comment";
