@@ -32,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   standin::DocumentDecoder decoder;
   decoder.add(file.substr(0, part));
   decoder.add(file.substr(part));
-  fuzz::check(decoder.finish().text == run.before, "the file read in two blocks makes the same text", detail);
+  fuzz::check(decoder.finish().text.view() == run.before, "the file read in two blocks makes the same text", detail);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/standin_ide/huge_pages.h"
 #include "platform/standin_ide/windows_1252.h"
@@ -33,7 +34,7 @@ constexpr std::size_t kTypingRoom = std::size_t{1} << 16;
 class TextWriter {
  public:
   // Goes on from where `text` ends: an LF that starts the next block sees the CR before it.
-  TextWriter(String& text, std::vector<bool>& crAdded)
+  TextWriter(CompactText& text, std::vector<bool>& crAdded)
       : text_(text), crAdded_(crAdded), last_(text.empty() ? u'\0' : text.back()) {}
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
@@ -50,7 +51,7 @@ class TextWriter {
   // ASCII bytes, eight at a time up to each LF.
   void putAscii(std::string_view ascii);
   void finish() {
-    text_.append(buffer_, static_cast<std::size_t>(out_ - buffer_));
+    text_.append(StringView(buffer_, static_cast<std::size_t>(out_ - buffer_)));
     out_ = buffer_;
   }
 
@@ -60,7 +61,7 @@ class TextWriter {
   }
 
   static constexpr std::size_t kUnits = 4096;
-  String& text_;
+  CompactText& text_;
   std::vector<bool>& crAdded_;
   char16_t last_;
   char16_t buffer_[kUnits];
@@ -219,17 +220,21 @@ void decodeWindows1252(std::string_view bytes, TextWriter& text) {
 }
 
 // The character that starts at `offset`, as the user would see it: "'\u4E2D' (U+4E2D)".
-std::string described(StringView text, std::size_t offset) {
+bool isSurrogatePairAt(CompactView text, std::size_t at) {
+  return at + 1 < text.size() && isHighSurrogate(text[at]) && isLowSurrogate(text[at + 1]);
+}
+
+std::string described(CompactView text, std::size_t offset) {
   const bool pair = isSurrogatePairAt(text, offset);
   const char32_t code = pair ? codePointOfPair(text[offset], text[offset + 1]) : text[offset];
   char number[16];
   std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(code));
   if (isSurrogate(text[offset]) && !pair) return number;
-  return "'" + toUtf8(text.substr(offset, pair ? 2 : 1)) + "' (" + number + ")";
+  return "'" + toUtf8(text.substr(offset, pair ? 2 : 1).copy()) + "' (" + number + ")";
 }
 
-[[noreturn]] void refuse(StringView text, std::size_t offset, const DocumentEncoding& encoding) {
-  const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), u'\n');
+[[noreturn]] void refuse(CompactView text, std::size_t offset, const DocumentEncoding& encoding) {
+  const auto line = 1 + text.substr(0, offset).count(u'\n');
   throw UnencodableText(encoding.name() + " cannot hold " + described(text, offset) +
                         ", typed at line " + std::to_string(line));
 }
@@ -259,7 +264,7 @@ DecodedDocument decodeDocument(std::string_view bytes) {
 void DocumentDecoder::expect(std::size_t bytes, std::size_t lineFeeds) {
   // No encoding here has more units than bytes, and each LF may gain a CR.
   decoded_.text.reserve(bytes + lineFeeds + std::min(bytes, kTypingRoom));
-  preferHugePages(decoded_.text.data(), decoded_.text.capacity() * sizeof(char16_t));
+  preferHugePages(decoded_.text.data(), decoded_.text.capacityBytes());
   decoded_.crAdded.reserve(lineFeeds);
 }
 
@@ -361,35 +366,81 @@ std::size_t DocumentDecoder::decode(std::string_view bytes, TextWriter& text, bo
   return used;
 }
 
-void DocumentDecoder::readAgainAsWindows1252(TextWriter& text) {
-  text.finish();
-  // Each byte read so far becomes a character of its own: those of every character beyond
-  // ASCII (its UTF-8 bytes, got by encoding it again). A UTF-8 mark stays the file's mark,
-  // before the text, so that nothing is typed in front of it. The text is longer then,
-  // never shorter: it grows once, and is rewritten in place from its end, each unit read
-  // before its place is written. The reading changes only once the text has: memory may
-  // run out on the way, and the text is then as it was.
-  auto& decoded = decoded_.text;
-  std::size_t length = 0;
-  for (const char16_t c : decoded) length += c < 0x80 ? 1 : c < 0x800 || isSurrogate(c) ? 2 : 3;
-  auto from = decoded.size();
-  decoded.resize(length);
-  char16_t* const units = decoded.data();
-  auto to = length;
+namespace {
+
+// The units [0, from) read as UTF-8 made into [0, to) read as Windows-1252, in place from
+// the end, each unit read before its place is written.
+template <typename Read, typename Write>
+void rewriteAsWindows1252(std::size_t from, std::size_t to, Read read, Write write) {
   std::string utf8;
   // Once the two meet, what stands before them is ASCII already in its place.
   while (from < to) {
-    const char16_t c = units[--from];
+    const char16_t c = read(--from);
     if (c < 0x80) {
-      units[--to] = c;
+      write(--to, c);
       continue;
     }
     // A pair's low half comes first, from the end: its high half is the unit before it.
     const std::size_t size = isLowSurrogate(c) ? 2 : 1;
     from -= size - 1;
+    const char16_t character[] = {read(from), c};
     utf8.clear();
-    appendUtf8(StringView(units + from, size), utf8);
-    for (auto byte = utf8.size(); byte > 0;) units[--to] = windows1252Char(static_cast<unsigned char>(utf8[--byte]));
+    appendUtf8(StringView(character + 2 - size, size), utf8);
+    for (auto byte = utf8.size(); byte > 0;) write(--to, windows1252Char(static_cast<unsigned char>(utf8[--byte])));
+  }
+}
+
+}  // namespace
+
+void DocumentDecoder::readAgainAsWindows1252(TextWriter& text) {
+  text.finish();
+  // Each byte read so far becomes a character of its own: those of every character beyond
+  // ASCII (its UTF-8 bytes, got by encoding it again). A UTF-8 mark stays the file's mark,
+  // before the text, so that nothing is typed in front of it. The text is longer then,
+  // never shorter: it grows once, and is rewritten in place from its end. A narrow text
+  // names the new characters first, beside the old ones still to be read, and widens when
+  // it cannot. The reading changes only once the text has: memory may run out on the way,
+  // and the text is then as it was.
+  auto& decoded = decoded_.text;
+  const CompactView before = decoded;
+  std::size_t length = 0;
+  String gained;  // the characters beyond ASCII that a narrow text gains, one of each
+  std::vector<bool> seen(decoded.wide() ? 0 : 0x10000);
+  std::string utf8;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const char16_t c = before[i];
+    length += c < 0x80 ? 1 : c < 0x800 || isSurrogate(c) ? 2 : 3;
+    // A pair is encoded with its low half, the unit after its high one.
+    if (c < 0x80 || decoded.wide() || isHighSurrogate(c)) continue;
+    const char16_t character[] = {i > 0 ? before[i - 1] : u'\0', c};
+    const bool pair = isLowSurrogate(c);
+    utf8.clear();
+    appendUtf8(StringView(character + (pair ? 0 : 1), pair ? 2 : 1), utf8);
+    for (const char byte : utf8) {
+      const auto gain = windows1252Char(static_cast<unsigned char>(byte));
+      if (!seen[gain]) gained += gain;
+      seen[gain] = true;
+    }
+  }
+  const auto from = decoded.size();
+  if (!decoded.wide() && !decoded.nameUnits(gained)) decoded.widen();
+  decoded.resize(length);
+  if (char16_t* const units = decoded.wideUnits()) {
+    rewriteAsWindows1252(
+        from, length, [units](std::size_t at) { return units[at]; },
+        [units](std::size_t at, char16_t c) { units[at] = c; });
+  } else {
+    char* const codes = decoded.codes();
+    const CodeTable* const table = decoded.table();
+    rewriteAsWindows1252(
+        from, length,
+        [codes, table](std::size_t at) -> char16_t {
+          const auto code = static_cast<unsigned char>(codes[at]);
+          return code < 0x80 ? code : table->unit(code);
+        },
+        [codes, table](std::size_t at, char16_t c) {
+          codes[at] = static_cast<char>(c < 0x80 ? c : table->codeOf(c));
+        });
   }
   reading_ = Reading::Windows1252;
   decoded_.encoding.kind = Kind::Windows1252;
@@ -442,7 +493,7 @@ DocumentEncoding::Kind EncodingOfBytes::finish() {
   return kind_;
 }
 
-void checkEncodable(StringView text, std::size_t from, std::size_t to, const DocumentEncoding& encoding) {
+void checkEncodable(CompactView text, std::size_t from, std::size_t to, const DocumentEncoding& encoding) {
   for (std::size_t i = from; i < to; ++i) {
     switch (encoding.kind) {
       case Kind::Windows1252:
@@ -475,12 +526,12 @@ std::string_view markOf(const DocumentEncoding& encoding) {
   return encoding.byteOrderMark ? kUtf8Mark : std::string_view();
 }
 
-void appendEncoded(StringView text, const DocumentEncoding& encoding, std::string& out) {
+namespace {
+
+void appendWideEncoded(StringView text, const DocumentEncoding& encoding, std::string& out) {
   // ASCII is one byte a unit in both 8-bit encodings, narrowed in a loop the compiler widens.
   if (encoding.kind == Kind::Utf8 || encoding.kind == Kind::Windows1252) {
-    char16_t any = 0;
-    for (const char16_t c : text) any = static_cast<char16_t>(any | c);
-    if (any < 0x80) {
+    if (asciiOnly(text)) {
       const auto at = out.size();
       out.resize(at + text.size());
       char* bytes = out.data() + at;
@@ -502,13 +553,35 @@ void appendEncoded(StringView text, const DocumentEncoding& encoding, std::strin
   }
 }
 
+}  // namespace
+
+void appendEncoded(CompactView text, const DocumentEncoding& encoding, std::string& out) {
+  if (text.wide()) return appendWideEncoded(text.wideUnits(), encoding, out);
+  const auto codes = text.codes();
+  // ASCII is its own bytes in both 8-bit encodings.
+  if ((encoding.kind == Kind::Utf8 || encoding.kind == Kind::Windows1252) && asciiOnly(text)) {
+    out.append(codes);
+    return;
+  }
+  // Anything else a piece at a time, each unit what its byte names, no pair parted.
+  constexpr std::size_t kPiece = 1024;
+  char16_t wide[kPiece];
+  for (std::size_t at = 0; at < codes.size();) {
+    auto piece = std::min(kPiece, codes.size() - at);
+    for (std::size_t i = 0; i < piece; ++i) wide[i] = text[at + i];
+    if (piece > 1 && at + piece < codes.size() && isHighSurrogate(wide[piece - 1])) --piece;
+    appendWideEncoded(StringView(wide, piece), encoding, out);
+    at += piece;
+  }
+}
+
 void writeDecoded(const DecodedDocument& decoded, const std::function<void(std::string_view)>& write) {
   constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
   std::string block(markOf(decoded.encoding));
-  const StringView text = decoded.text;
+  const CompactView text = decoded.text;
   std::size_t from = 0;  // the first unit not written yet
   std::size_t lineFeed = 0;
-  for (auto lf = text.find(u'\n'); lf != StringView::npos; lf = text.find(u'\n', lf + 1)) {
+  for (auto lf = text.find(u'\n'); lf != CompactView::npos; lf = text.find(u'\n', lf + 1)) {
     // An LF whose CR was put in is written without it; the text goes a MiB or so at a time,
     // parted only behind an LF, so that no character is.
     if (decoded.crAdded[lineFeed++]) {

@@ -6,7 +6,7 @@
 //   UTF-8    the file is valid UTF-8 (after an optional EF BB BF, which is kept)
 //   Windows-1252   any other file: every byte is a character, but for an EF BB BF at the
 //            start, which stays its mark, as a UTF-8 file's does
-//   auto d = decodeDocument("caf\xE9\n");  d.encoding.kind == Windows1252, d.text == u"caf\u00E9\r\n"
+//   auto d = decodeDocument("caf\xE9\n");  d.encoding.kind == Windows1252, d.text.view() == u"caf\u00E9\r\n"
 //   d.crAdded == {true}
 //   std::string bytes(markOf(d.encoding));
 //   appendEncoded(u"caf\u00E9\n", d.encoding, bytes);  bytes += d.encoding.lastOddByte;   // "caf\xE9\n"
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "platform/standin_ide/compact_text.h"
 
 namespace scrivlet::standin {
 
@@ -35,10 +36,11 @@ struct DocumentEncoding {
   std::string name() const;  // "UTF-8", "Windows-1252", "UTF-16"
 };
 
-// The text as the editor keeps it: every LF has a CR before it, put there when the file
-// had none; crAdded tells, for each LF in order, whether its CR was put there.
+// The text as the editor keeps it, one byte a unit while it can be: every LF has a CR
+// before it, put there when the file had none; crAdded tells, for each LF in order,
+// whether its CR was put there.
 struct DecodedDocument {
-  String text;
+  CompactText text;
   std::vector<bool> crAdded;
   DocumentEncoding encoding;
 };
@@ -58,7 +60,7 @@ class TextWriter;
 // added. A character parted between blocks is joined; a file that proves not to be UTF-8
 // part of the way is read again as Windows-1252 from its start (from the text so far).
 //   DocumentDecoder decoder;  decoder.expect(size);
-//   decoder.add("caf\xC3");  decoder.add("\xA9\n");  decoder.finish().text == u"caf\u00E9\r\n"
+//   decoder.add("caf\xC3");  decoder.add("\xA9\n");  decoder.finish().text.view() == u"caf\u00E9\r\n"
 // An add() or finish() that throws (memory that ran out) leaves the decoder as it was
 // before it, so that what was read so far can still be given back whole:
 //   decoder.add("caf\xC3");  decoder.stop() == {{u"caf", ...}, "\xC3"}
@@ -118,11 +120,11 @@ class EncodingOfBytes {
 // Throws UnencodableText for the first character of text[from, to) that the encoding
 // cannot hold; `from` must not stand inside a surrogate pair. The line it names counts
 // the breaks of the whole text before it.
-void checkEncodable(StringView text, std::size_t from, std::size_t to, const DocumentEncoding& encoding);
+void checkEncodable(CompactView text, std::size_t from, std::size_t to, const DocumentEncoding& encoding);
 // The bytes a file of the encoding starts with: its byte-order mark, or none.
 std::string_view markOf(const DocumentEncoding& encoding);
 // The bytes of text that checkEncodable let pass, at the end of `out`.
-void appendEncoded(StringView text, const DocumentEncoding& encoding, std::string& out);
+void appendEncoded(CompactView text, const DocumentEncoding& encoding, std::string& out);
 // The bytes a decoded document was read from, handed to `write` a block of about a MiB
 // at a time, with little memory beside the document's own: how what could not be opened
 // is given back.

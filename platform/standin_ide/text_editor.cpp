@@ -24,66 +24,54 @@ String withCrLfBreaks(StringView text) {
   return out;
 }
 
+std::size_t breaksIn(CompactView text) { return text.count(u'\n'); }
 
-// Four units read as one word (both hosts are little endian): the high bit of each that is
-// an LF, and only of those.
-std::uint64_t lineFeedUnits(std::uint64_t four) {
-  constexpr std::uint64_t kUnitOnes = 0x0001000100010001u;
-  constexpr std::uint64_t kLow15 = 0x7FFF7FFF7FFF7FFFu;
-  const auto lf = four ^ (kUnitOnes * u'\n');
-  return ~(((lf & kLow15) + kLow15) | lf | kLow15);  // a unit of `lf` is zero
-}
-
-// The first LF at or after `from`, looked for four units at a time; npos when there is none.
-std::size_t lineFeedFrom(StringView text, std::size_t from) {
-  std::size_t i = from;
-  for (std::uint64_t four = 0; i + 4 <= text.size(); i += 4) {
-    std::memcpy(&four, text.data() + i, sizeof four);
-    if (lineFeedUnits(four) != 0) break;
-  }
-  for (; i < text.size(); ++i) {
-    if (text[i] == u'\n') return i;
-  }
-  return StringView::npos;
-}
-
-std::size_t breaksIn(StringView text) {
-  return static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n'));
-}
-
-// An LF put behind each CR of `text` that has none: in place, from the end, `breaks` (one
-// for each LF, in order) given a Cr break at each.
-template <typename Break>
-void endLinesAtLoneCr(String& text, std::vector<Break>& breaks, Break cr) {
-  const auto size = text.size();
-  std::size_t lone = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    if (text[i] == u'\r' && (i + 1 == size || text[i + 1] != u'\n')) ++lone;
-  }
-  if (lone == 0) return;
-  std::vector<Break> merged(breaks.size() + lone);
-  text.resize(size + lone);
-  auto out = text.size();
+// An LF put behind each CR of `text` [0, size) that has none: in place, from the end, into
+// room for them behind `size`; `merged`, as long as the breaks will be, given those of
+// `breaks` (one for each LF, in order) and a Cr break at each new one.
+template <typename Unit, typename Break>
+void endLinesAtLoneCr(Unit* text, std::size_t size, const std::vector<Break>& breaks, std::vector<Break>& merged,
+                      Break cr) {
+  auto out = size + merged.size() - breaks.size();
   auto nextBreak = merged.size();
   auto oldBreak = breaks.size();
   for (auto i = size; i-- > 0;) {
-    const char16_t c = text[i];
+    const Unit c = text[i];
     // Nothing behind a lone CR has been moved over yet: `out` is past i + 1 while one is left.
-    if (c == u'\r' && (i + 1 == size || text[i + 1] != u'\n')) {
-      text[--out] = u'\n';
+    if (c == '\r' && (i + 1 == size || text[i + 1] != '\n')) {
+      text[--out] = '\n';
       merged[--nextBreak] = cr;
-    } else if (c == u'\n') {
+    } else if (c == '\n') {
       merged[--nextBreak] = breaks[--oldBreak];
     }
     text[--out] = c;
+  }
+}
+
+template <typename Break>
+void endLinesAtLoneCr(CompactText& text, std::vector<Break>& breaks, Break cr) {
+  const CompactView units = text;
+  const auto size = units.size();
+  std::size_t lone = 0;
+  for (auto at = units.find(u'\r'); at != CompactView::npos; at = units.find(u'\r', at + 1)) {
+    if (at + 1 == size || units[at + 1] != u'\n') ++lone;
+  }
+  if (lone == 0) return;
+  // Both made larger first: memory that runs out leaves the text as it was.
+  std::vector<Break> merged(breaks.size() + lone);
+  text.resize(size + lone);
+  if (text.wide()) {
+    endLinesAtLoneCr(text.wideUnits(), size, breaks, merged, cr);
+  } else {
+    endLinesAtLoneCr(text.codes(), size, breaks, merged, cr);
   }
   breaks = std::move(merged);
 }
 
 }  // namespace
 
-TextEditor::TextEditor(String text, std::vector<Break> breaks, DocumentEncoding encoding)
-    : text_(std::move(text)), breaks_(std::move(breaks)), encoding_(encoding) {}
+TextEditor::TextEditor(std::vector<Break> breaks, DocumentEncoding encoding)
+    : breaks_(std::move(breaks)), encoding_(encoding) {}
 
 std::shared_ptr<TextEditor> TextEditor::fromBytes(std::string_view bytes, LoneCr loneCr) {
   return fromDecoded(decodeDocument(bytes), loneCr);
@@ -95,7 +83,7 @@ std::shared_ptr<TextEditor> TextEditor::fromDecoded(DecodedDocument&& decoded, L
   for (const bool added : decoded.crAdded) breaks.push_back(added ? Break::Lf : Break::CrLf);
   // Made before the text is taken: memory that runs out leaves `decoded` whole (the lone
   // CRs' LFs go in whole or not at all).
-  auto editor = std::shared_ptr<TextEditor>(new TextEditor({}, std::move(breaks), decoded.encoding));
+  auto editor = std::shared_ptr<TextEditor>(new TextEditor(std::move(breaks), decoded.encoding));
   if (loneCr == LoneCr::EndsLine) endLinesAtLoneCr(decoded.text, editor->breaks_, Break::Cr);
   editor->text_ = std::move(decoded.text);
   decoded.crAdded = {};
@@ -124,8 +112,8 @@ void TextEditor::writeOpenedBytes(const BlockWriter& write) const {
   if (!edited_) return writeBytes(write);
   // The text around the edited lines is as it was, and so are its breaks.
   const auto tailStart = text_.size() - untouchedTail_;
-  const StringView head = StringView(text_).substr(0, editedFrom_);
-  const StringView tail = StringView(text_).substr(tailStart);
+  const CompactView head = text_.view().substr(0, editedFrom_);
+  const CompactView tail = text_.view().substr(tailStart);
   const auto headBreaks = breaksIn(head);
   std::vector<Break> opened(breaks_.begin(), breaks_.begin() + static_cast<std::ptrdiff_t>(headBreaks));
   opened.insert(opened.end(), openedBreaks_.begin(), openedBreaks_.end());
@@ -134,7 +122,7 @@ void TextEditor::writeOpenedBytes(const BlockWriter& write) const {
   block.reserve(kBlockBytes + kBlockBytes / 2);
   block += markOf(encoding_);
   std::size_t next = 0;
-  for (const auto lines : {head, StringView(openedSpan_), tail}) encodeLines(lines, opened, next, block, &write);
+  for (const auto lines : {head, openedSpan_.view(), tail}) encodeLines(lines, opened, next, block, &write);
   block += encoding_.lastOddByte;
   if (!block.empty()) write(block);
 }
@@ -167,11 +155,11 @@ std::optional<TextEditor::EditedLines> TextEditor::editedLines() const {
   const auto written = writtenBreaks();
   const auto spanEnd = text_.size() - untouchedTail_;
   EditedLines edited;
-  edited.firstLine = breaksIn(StringView(text_).substr(0, editedFrom_));
+  edited.firstLine = breaksIn(text_.view().substr(0, editedFrom_));
   edited.endLine = edited.firstLine + breaksIn(openedSpan_) + (untouchedTail_ == 0 ? 1 : 0);
   if (editedFrom_ == 0) edited.bytes += markOf(encoding_);
   auto next = edited.firstLine;
-  encodeLines(StringView(text_).substr(editedFrom_, spanEnd - editedFrom_), written, next, edited.bytes, nullptr);
+  encodeLines(text_.view().substr(editedFrom_, spanEnd - editedFrom_), written, next, edited.bytes, nullptr);
   if (untouchedTail_ == 0) edited.bytes += encoding_.lastOddByte;
   return edited;
 }
@@ -187,15 +175,16 @@ void TextEditor::encode(std::string& out, const BlockWriter* write) const {
   if (write && !out.empty()) (*write)(out);
 }
 
-void TextEditor::encodeLines(StringView text, const std::vector<Break>& written, std::size_t& next, std::string& out,
-                             const BlockWriter* write) const {
-  const bool oneByteAscii =
-      encoding_.kind == DocumentEncoding::Kind::Utf8 || encoding_.kind == DocumentEncoding::Kind::Windows1252;
+void TextEditor::encodeLines(CompactView text, const std::vector<Break>& written, std::size_t& next,
+                             std::string& out, const BlockWriter* write) const {
+  // A wide text's ASCII is narrowed four units at a time; a narrow one goes line by line.
+  const bool oneByteAscii = text.wide() && (encoding_.kind == DocumentEncoding::Kind::Utf8 ||
+                                            encoding_.kind == DocumentEncoding::Kind::Windows1252);
   // A block at a time, each ending behind an LF (or at the end), so no break is parted.
   for (std::size_t start = 0; start < text.size();) {
-    const auto lf = lineFeedFrom(text, std::min(start + kBlockBytes, text.size()));
-    const auto end = lf == String::npos ? text.size() : lf + 1;
-    if (!oneByteAscii || !appendAsciiLines(text, start, end, written, next, out)) {
+    const auto lf = text.find(u'\n', std::min(start + kBlockBytes, text.size()));
+    const auto end = lf == CompactView::npos ? text.size() : lf + 1;
+    if (!oneByteAscii || !appendAsciiLines(text.wideUnits(), start, end, written, next, out)) {
       appendLines(text, start, end, written, next, out);
     }
     start = end;
@@ -220,7 +209,7 @@ bool TextEditor::appendAsciiLines(StringView text, std::size_t start, std::size_
       const auto narrowed = static_cast<std::uint32_t>((four & 0xFF) | (four >> 8 & 0xFF00) | (four >> 16 & 0xFF0000) |
                                                        (four >> 24 & 0xFF000000));
       std::memcpy(bytes, &narrowed, sizeof narrowed);
-      const auto lineFeeds = lineFeedUnits(four);
+      const auto lineFeeds = unitsEqualTo(four, u'\n');
       const auto kept = lineFeeds == 0 ? 4 : static_cast<std::size_t>(__builtin_ctzll(lineFeeds)) / 16;
       bytes += kept;
       i += kept;
@@ -244,10 +233,10 @@ bool TextEditor::appendAsciiLines(StringView text, std::size_t start, std::size_
   return true;
 }
 
-void TextEditor::appendLines(StringView text, std::size_t start, std::size_t end, const std::vector<Break>& written,
+void TextEditor::appendLines(CompactView text, std::size_t start, std::size_t end, const std::vector<Break>& written,
                              std::size_t& next, std::string& out) const {
   // A run of CRLF lines goes as it stands; an LF break leaves its CR out, a CR break its LF.
-  for (auto lf = lineFeedFrom(text, start); lf != String::npos && lf < end; lf = lineFeedFrom(text, lf + 1)) {
+  for (auto lf = text.find(u'\n', start); lf != CompactView::npos && lf < end; lf = text.find(u'\n', lf + 1)) {
     const auto kind = written[next++];
     if (kind == Break::CrLf) continue;
     const auto cut = kind == Break::Lf && lf > start && text[lf - 1] == u'\r' ? lf - 1 : lf;
@@ -259,7 +248,7 @@ void TextEditor::appendLines(StringView text, std::size_t start, std::size_t end
 
 bool TextEditor::changed() const {
   flush();
-  return edited_ && StringView(text_).substr(editedFrom_, text_.size() - untouchedTail_ - editedFrom_) != openedSpan_;
+  return edited_ && text_.view().substr(editedFrom_, text_.size() - untouchedTail_ - editedFrom_) != openedSpan_.view();
 }
 
 void TextEditor::noteEdit(std::size_t start, std::size_t end) const {
@@ -267,27 +256,29 @@ void TextEditor::noteEdit(std::size_t start, std::size_t end) const {
   // openedSpan_ with no break parted.
   start = lineStart(start);
   if (end > 0 && text_[end - 1] != u'\n') end = nextLineStart(end);
+  const CompactView text = text_;
   const auto breaksOf = [&](std::size_t from, std::size_t to) {
-    const auto first = breaks_.begin() + static_cast<std::ptrdiff_t>(breaksIn(StringView(text_).substr(0, from)));
-    return std::vector<Break>(first, first + static_cast<std::ptrdiff_t>(breaksIn(StringView(text_).substr(from, to - from))));
+    const auto first = breaks_.begin() + static_cast<std::ptrdiff_t>(breaksIn(text.substr(0, from)));
+    return std::vector<Break>(first, first + static_cast<std::ptrdiff_t>(breaksIn(text.substr(from, to - from))));
   };
   if (!edited_) {
     edited_ = true;
     editedFrom_ = start;
     untouchedTail_ = text_.size() - end;
-    openedSpan_.assign(text_, start, end - start);
+    openedSpan_ = CompactText();
+    openedSpan_.append(text.substr(start, end - start));
     openedBreaks_ = breaksOf(start, end);
     return;
   }
   const auto spanEnd = text_.size() - untouchedTail_;
   if (start < editedFrom_) {
-    openedSpan_.insert(0, text_, start, editedFrom_ - start);
+    openedSpan_.insert(0, text.substr(start, editedFrom_ - start));
     const auto above = breaksOf(start, editedFrom_);
     openedBreaks_.insert(openedBreaks_.begin(), above.begin(), above.end());
     editedFrom_ = start;
   }
   if (end > spanEnd) {
-    openedSpan_.append(text_, spanEnd, end - spanEnd);
+    openedSpan_.append(text.substr(spanEnd, end - spanEnd));
     const auto below = breaksOf(spanEnd, end);
     openedBreaks_.insert(openedBreaks_.end(), below.begin(), below.end());
     untouchedTail_ = text_.size() - end;
@@ -306,7 +297,7 @@ void TextEditor::moveToLine(std::size_t line) {
 
 String TextEditor::Text() {
   flush();
-  return text_.substr(selectionStart(), selectionEnd() - selectionStart());
+  return text_.copy(selectionStart(), selectionEnd() - selectionStart());
 }
 
 void TextEditor::setText(const String& text) {
@@ -323,7 +314,7 @@ void TextEditor::setText(const String& text) {
 void TextEditor::flush() const {
   if (pending_.empty()) return;
   noteEdit(pendingAt_, pendingAt_);
-  const auto before = breaksIn(StringView(text_).substr(0, pendingAt_));
+  const auto before = breaksIn(text_.view().substr(0, pendingAt_));
   breaks_.insert(breaks_.begin() + static_cast<std::ptrdiff_t>(before), breaksIn(pending_), Break::Typed);
   text_.insert(pendingAt_, pending_);
   pending_.clear();
@@ -332,8 +323,8 @@ void TextEditor::flush() const {
 void TextEditor::erase(std::size_t start, std::size_t end) {
   flush();
   noteEdit(start, end);
-  const auto before = breaksIn(StringView(text_).substr(0, start));
-  const auto count = breaksIn(StringView(text_).substr(start, end - start));
+  const auto before = breaksIn(text_.view().substr(0, start));
+  const auto count = breaksIn(text_.view().substr(start, end - start));
   const auto first = breaks_.begin() + static_cast<std::ptrdiff_t>(before);
   breaks_.erase(first, first + static_cast<std::ptrdiff_t>(count));
   text_.erase(start, end - start);
@@ -392,12 +383,12 @@ void TextEditor::SmartFormat() {
   const auto last =
       selected && end > first && lineStart(end) == end ? end - kCrLf.size() : lineEnd(end);
 
-  const auto lastLine = StringView(text_).substr(lineStart(last), last - lineStart(last));
+  const auto lastLine = text_.copy(lineStart(last), last - lineStart(last));
   const String indentation(
       lastLine.substr(0, std::min(lastLine.find_first_not_of(kIndentation), lastLine.size())));
   String formatted;
   for (auto start = first;; start = lineEnd(start) + kCrLf.size()) {
-    const auto line = StringView(text_).substr(start, lineEnd(start) - start);
+    const auto line = text_.copy(start, lineEnd(start) - start);
     const auto content = line.find_first_not_of(kIndentation);
     if (content != StringView::npos) {
       formatted += indentation;
@@ -432,32 +423,30 @@ void TextEditor::select(std::size_t anchor, std::size_t caret) {
   caret_ = caret;
 }
 
-std::size_t TextEditor::lineOf(std::size_t offset) const {
-  return 1 + static_cast<std::size_t>(std::count(
-                 text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(offset), u'\n'));
-}
+std::size_t TextEditor::lineOf(std::size_t offset) const { return 1 + breaksIn(text_.view().substr(0, offset)); }
 
 std::size_t TextEditor::lineStart(std::size_t offset) const {
   if (offset == 0) return 0;
-  const auto lf = text_.rfind(u'\n', offset - 1);
-  return lf == String::npos ? 0 : lf + 1;
+  const auto lf = text_.view().rfind(u'\n', offset - 1);
+  return lf == CompactView::npos ? 0 : lf + 1;
 }
 
 std::size_t TextEditor::lineEnd(std::size_t offset) const {
-  const auto lf = text_.find(u'\n', offset);
-  return lf == String::npos ? text_.size() : lf - 1;
+  const auto lf = text_.view().find(u'\n', offset);
+  return lf == CompactView::npos ? text_.size() : lf - 1;
 }
 
 std::size_t TextEditor::nextLineStart(std::size_t offset) const {
-  const auto lf = text_.find(u'\n', offset);
-  return lf == String::npos ? text_.size() : lf + 1;
+  const auto lf = text_.view().find(u'\n', offset);
+  return lf == CompactView::npos ? text_.size() : lf + 1;
 }
 
 std::size_t TextEditor::startOfLine(std::size_t line) const {
+  const CompactView text = text_;
   std::size_t start = 0;
   for (std::size_t n = 1; n < line; ++n) {
-    const auto lf = text_.find(u'\n', start);
-    if (lf == String::npos) break;
+    const auto lf = text.find(u'\n', start);
+    if (lf == CompactView::npos) break;
     start = lf + 1;
   }
   return start;
@@ -467,7 +456,7 @@ std::size_t TextEditor::characterEnd(std::size_t offset) const {
   if (offset >= text_.size()) return text_.size();
   const bool pair = offset + 1 < text_.size() &&
                     ((text_[offset] == u'\r' && text_[offset + 1] == u'\n') ||
-                     isSurrogatePairAt(text_, offset));
+                     (isHighSurrogate(text_[offset]) && isLowSurrogate(text_[offset + 1])));
   return offset + (pair ? 2 : 1);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in only: Developer Studio's source editor for one document. The document is its
 // own Selection: one text with CRLF line breaks, a caret and an anchor (the selection is
-// the text between them). Offsets count UTF-16 code units from 0; lines count from 1.
+// the text between them). Offsets count UTF-16 code units from 0; lines count from 1. The
+// text is held one byte a unit while it can be (platform/standin_ide/compact_text.h).
 //   auto doc = TextEditor::fromBytes("int a;\nbool f(int x);\n");   // an LF file
 //   doc->text() == u"int a;\r\nbool f(int x);\r\n"; doc->moveToLine(2);
 //   doc->SelectLine();  doc->Text() == u"bool f(int x);\r\n"; doc->CurrentLine() == 3
@@ -46,6 +47,7 @@
 
 #include "addin/ide.h"
 #include "platform/files/file_replacement.h"
+#include "platform/standin_ide/compact_text.h"
 #include "platform/standin_ide/document_encoding.h"
 
 namespace scrivlet::standin {
@@ -89,9 +91,10 @@ class TextEditor final : public IGenericDocument,
   };
   std::optional<EditedLines> editedLines() const;
 
-  const String& text() const {
+  // A copy of the whole text.
+  String text() const {
     flush();
-    return text_;
+    return text_.copy(0, text_.size());
   }
   std::size_t caret() const { return caret_; }
   std::size_t anchor() const { return anchor_; }
@@ -119,7 +122,7 @@ class TextEditor final : public IGenericDocument,
   // How a break of the text is written; Cr: as the CR alone.
   enum class Break : char { Lf, CrLf, Cr, Typed };
 
-  TextEditor(String text, std::vector<Break> breaks, DocumentEncoding encoding);
+  TextEditor(std::vector<Break> breaks, DocumentEncoding encoding);
 
   std::size_t selectionStart() const { return caret_ < anchor_ ? caret_ : anchor_; }
   std::size_t selectionEnd() const { return caret_ < anchor_ ? anchor_ : caret_; }
@@ -143,14 +146,14 @@ class TextEditor final : public IGenericDocument,
   void encode(std::string& out, const BlockWriter* write) const;
   // The bytes of `text` (whole lines, or up to the end) into `out` the same way, `next`
   // the index in `written` (no break Typed) of its first LF's break, moved on past its LFs.
-  void encodeLines(StringView text, const std::vector<Break>& written, std::size_t& next, std::string& out,
+  void encodeLines(CompactView text, const std::vector<Break>& written, std::size_t& next, std::string& out,
                    const BlockWriter* write) const;
-  // The bytes of text[start, end) into `out`, `next` as above. The ASCII one writes one
-  // byte a unit, for UTF-8 and Windows-1252, and gives up (false, nothing written) at the
-  // first unit beyond ASCII.
+  // The bytes of text[start, end) into `out`, `next` as above. The ASCII one, of a wide
+  // text, writes one byte a unit, for UTF-8 and Windows-1252, and gives up (false, nothing
+  // written) at the first unit beyond ASCII.
   static bool appendAsciiLines(StringView text, std::size_t start, std::size_t end, const std::vector<Break>& written,
                                std::size_t& next, std::string& out);
-  void appendLines(StringView text, std::size_t start, std::size_t end, const std::vector<Break>& written,
+  void appendLines(CompactView text, std::size_t start, std::size_t end, const std::vector<Break>& written,
                    std::size_t& next, std::string& out) const;
 
   // Typing at the caret with nothing selected collects in pending_ and joins the text at
@@ -158,7 +161,7 @@ class TextEditor final : public IGenericDocument,
   // the text behind the caret once, not once per line.
   void flush() const;
 
-  mutable String text_;
+  mutable CompactText text_;
   mutable std::vector<Break> breaks_;  // one per CRLF of text_, in order
   mutable String pending_;
   mutable std::size_t pendingAt_ = 0;
@@ -168,7 +171,7 @@ class TextEditor final : public IGenericDocument,
   mutable bool edited_ = false;
   mutable std::size_t editedFrom_ = 0;
   mutable std::size_t untouchedTail_ = 0;
-  mutable String openedSpan_;
+  mutable CompactText openedSpan_;
   mutable std::vector<Break> openedBreaks_;
   std::size_t caret_ = 0;
   std::size_t anchor_ = 0;

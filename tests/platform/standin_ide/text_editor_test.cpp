@@ -170,6 +170,7 @@ TEST(TextEditor, ALoneCrCanEndALine) {
       {"above a line that a lone CR ends", "a\rb\rc", 2, u"h\r\n", "a\rh\rb\rc"},
       {"a lone CR last", "a\r\r", 3, u"h\r\n", "a\r\rh\r"},
       {"a CR LF stays one break", "a\r\nb\r", 2, u"h\r\n", "a\r\nh\rb\r"},
+      {"in a text beyond U+00FF", "\xE4\xB8\xAD\rb\n", 2, u"h\r\n", "\xE4\xB8\xAD\rh\nb\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -565,13 +566,15 @@ TEST(TextEditor, BytesDecodedInBlocksMakeTheDocumentDecodedWhole) {
       // UTF-8 part of the way, even beyond ASCII, then a byte that is not: Windows-1252 throughout.
       "\xEF\xBB\xBF" "caf\xC3\xA9 \xF0\x9F\x98\x80\n\xE9t\xE9\n",
       "caf\xC3\xA9\n\xC3",
+      // Read again, a text of characters below U+0100 gains some beyond (0x80 is U+20AC).
+      "\xC3\x80 \xC2\x81\n\xFF",
       "a\nb\xE2\x82\xAC\xC3\xA9\n\xF4\x8F\xBF\xBF \xDF\xBF\xEF\xBF\xBD\r\n\xE9",
       "\x81\x8D\n\xFF",
       std::string("\xFF\xFE" "a\0\r\0\n\0\xAC\x20\x3D\xD8\x00\xDE\x01", 15),
       std::string("\xFE\xFF\0a\0\n\x20\xAC", 8),
   };
   const auto same = [](const DecodedDocument& blocks, const DecodedDocument& whole) {
-    EXPECT_TRUE(blocks.text == whole.text);
+    EXPECT_TRUE(blocks.text.view() == whole.text.view());
     EXPECT_EQ(blocks.crAdded, whole.crAdded);
     EXPECT_EQ(blocks.encoding.name(), whole.encoding.name());
     EXPECT_EQ(blocks.encoding.kind, whole.encoding.kind);
@@ -613,6 +616,7 @@ TEST(TextEditor, WhatWasDecodedComesBackAsTheBytesItWasReadFrom) {
       "int a;\r\nb\n\rc\r",
       "\xEF\xBB\xBF" "caf\xC3\xA9 \xF0\x9F\x98\x80\n\xE9t\xE9\n",
       "caf\xC3\xA9\r\n\xC3",
+      "\xC3\x80 \xC2\x81\n\xFF",
       "\x81\x8D\n\xFF",
       std::string("\xFF\xFE" "a\0\r\0\n\0\n\0\xAC\x20\x3D\xD8\x00\xDE\x01", 17),
       // Lines of many lengths, up to half a block, CRLF and LF mixed: blocks of a MiB or so.
