@@ -3,24 +3,29 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace scrivlet::standin {
 namespace {
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "four units are read as one little-endian word");
 
-// Whether `units` are all ASCII; OR-ed in loops the compiler widens.
-bool ascii(StringView units) {
-  char16_t any = 0;
-  for (const char16_t c : units) any = static_cast<char16_t>(any | c);
-  return any < 0x80;
+// Whether `units` are all ASCII, looked at a word at a time.
+template <typename Unit>
+bool ascii(std::basic_string_view<Unit> units, std::uint64_t beyondAscii) {
+  constexpr std::size_t kPerWord = sizeof(std::uint64_t) / sizeof(Unit);
+  std::uint64_t any = 0;
+  std::size_t i = 0;
+  for (std::uint64_t word = 0; i + kPerWord <= units.size(); i += kPerWord) {
+    std::memcpy(&word, units.data() + i, sizeof word);
+    any |= word;
+  }
+  for (; i < units.size(); ++i) any |= static_cast<std::make_unsigned_t<Unit>>(units[i]);
+  return (any & beyondAscii) == 0;
 }
 
-bool ascii(std::string_view codes) {
-  unsigned char any = 0;
-  for (const char c : codes) any = static_cast<unsigned char>(any | static_cast<unsigned char>(c));
-  return any < 0x80;
-}
+bool ascii(StringView units) { return ascii(units, 0xFF80FF80FF80FF80u); }
+bool ascii(std::string_view codes) { return ascii(codes, 0x8080808080808080u); }
 
 }  // namespace
 
@@ -140,8 +145,7 @@ void CompactText::reserve(std::size_t units) {
 }
 
 bool CompactText::nameUnits(CompactView units) {
-  if (asciiOnly(units)) return true;
-  if (!units.wide() && units.table() == table_.get()) return true;
+  if ((!units.wide() && units.table() == table_.get()) || asciiOnly(units)) return true;
   if (!table_) table_ = std::make_unique<CodeTable>();
   for (std::size_t i = 0; i < units.size(); ++i) {
     const char16_t unit = units[i];

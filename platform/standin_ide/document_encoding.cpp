@@ -30,42 +30,62 @@ constexpr std::size_t kTypingRoom = std::size_t{1} << 16;
 
 // Units at the end of a text, through a small buffer that is appended whole when full and by
 // finish(), which every use ends with (and nothing else: appending may run out of memory):
-// the text's own buffer is written once, never filled first.
+// the text's own buffer is written once, never filled first. While the text is narrow the
+// buffer holds its bytes, each unit beyond ASCII named as it comes; once one cannot be, the
+// text widens, and so does the buffer.
 class TextWriter {
  public:
   // Goes on from where `text` ends: an LF that starts the next block sees the CR before it.
   TextWriter(CompactText& text, std::vector<bool>& crAdded)
-      : text_(text), crAdded_(crAdded), last_(text.empty() ? u'\0' : text.back()) {}
+      : text_(text), crAdded_(crAdded), last_(text.empty() ? u'\0' : text.back()), narrow_(!text.wide()) {}
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
   void put(char16_t c) {
     room(2);
     if (c == u'\n') {
       const bool alone = last_ != u'\r';
-      if (alone) *out_++ = u'\r';
+      if (alone) unit(u'\r');
       crAdded_.push_back(alone);
     }
-    *out_++ = c;
+    unit(c);
     last_ = c;
   }
   // ASCII bytes, eight at a time up to each LF.
   void putAscii(std::string_view ascii);
   void finish() {
-    text_.append(StringView(buffer_, static_cast<std::size_t>(out_ - buffer_)));
-    out_ = buffer_;
+    if (narrow_) {
+      text_.append(CompactView(std::string_view(codes_, used_), text_.table()));
+    } else {
+      text_.append(StringView(units_, used_));
+    }
+    used_ = 0;
   }
 
  private:
   void room(std::size_t units) {
-    if (out_ + units > buffer_ + kUnits) finish();
+    if (used_ + units > kUnits) finish();
+  }
+  void unit(char16_t c) {
+    if (narrow_ && c >= 0x80 && !text_.nameUnits(StringView(&c, 1))) {
+      finish();
+      text_.widen();
+      narrow_ = false;
+    }
+    if (narrow_) {
+      codes_[used_++] = static_cast<char>(c < 0x80 ? c : text_.table()->codeOf(c));
+    } else {
+      units_[used_++] = c;
+    }
   }
 
   static constexpr std::size_t kUnits = 4096;
   CompactText& text_;
   std::vector<bool>& crAdded_;
   char16_t last_;
-  char16_t buffer_[kUnits];
-  char16_t* out_ = buffer_;
+  bool narrow_;
+  std::size_t used_ = 0;
+  char codes_[kUnits];
+  char16_t units_[kUnits];
 };
 
 namespace {
@@ -122,19 +142,23 @@ void TextWriter::putAscii(std::string_view ascii) {
   while (bytes < end) {
     room(10);  // eight units, and a CR and an LF
     if (end - bytes >= 8) {
-      // All eight widened; those up to the first LF kept.
+      // All eight copied (widened, for a wide text); those up to the first LF kept.
       std::uint64_t eight = 0;
       std::memcpy(&eight, bytes, sizeof eight);
       const auto widen = [](std::uint64_t four) {
         const auto units = (four | four << 16) & 0x0000FFFF0000FFFFu;
         return (units | units << 8) & 0x00FF00FF00FF00FFu;
       };
-      const std::uint64_t units[] = {widen(eight & 0xFFFFFFFFu), widen(eight >> 32)};
-      std::memcpy(out_, units, sizeof units);
+      if (narrow_) {
+        std::memcpy(codes_ + used_, &eight, sizeof eight);
+      } else {
+        const std::uint64_t units[] = {widen(eight & 0xFFFFFFFFu), widen(eight >> 32)};
+        std::memcpy(units_ + used_, units, sizeof units);
+      }
       const auto lineFeeds = zeroBytes(eight ^ (kOnes * '\n'));
       const auto kept = lineFeeds == 0 ? 8 : static_cast<std::size_t>(__builtin_ctzll(lineFeeds)) / 8;
       if (kept > 0) {
-        out_ += kept;
+        used_ += kept;
         bytes += kept;
         last_ = static_cast<char16_t>(bytes[-1]);
         continue;

@@ -177,15 +177,20 @@ void TextEditor::encode(std::string& out, const BlockWriter* write) const {
 
 void TextEditor::encodeLines(CompactView text, const std::vector<Break>& written, std::size_t& next,
                              std::string& out, const BlockWriter* write) const {
-  // A wide text's ASCII is narrowed four units at a time; a narrow one goes line by line.
-  const bool oneByteAscii = text.wide() && (encoding_.kind == DocumentEncoding::Kind::Utf8 ||
-                                            encoding_.kind == DocumentEncoding::Kind::Windows1252);
+  // ASCII is one byte a unit in both 8-bit encodings: a wide text's is narrowed four units
+  // at a time, a narrow one's bytes are those of the file.
+  const bool oneByteAscii =
+      encoding_.kind == DocumentEncoding::Kind::Utf8 || encoding_.kind == DocumentEncoding::Kind::Windows1252;
   // A block at a time, each ending behind an LF (or at the end), so no break is parted.
   for (std::size_t start = 0; start < text.size();) {
     const auto lf = text.find(u'\n', std::min(start + kBlockBytes, text.size()));
     const auto end = lf == CompactView::npos ? text.size() : lf + 1;
-    if (!oneByteAscii || !appendAsciiLines(text.wideUnits(), start, end, written, next, out)) {
-      appendLines(text, start, end, written, next, out);
+    if (text.wide()) {
+      if (!oneByteAscii || !appendAsciiLines(text.wideUnits(), start, end, written, next, out)) {
+        appendLines(text, start, end, written, next, out, false);
+      }
+    } else {
+      appendLines(text, start, end, written, next, out, oneByteAscii && asciiOnly(text.substr(start, end - start)));
     }
     start = end;
     if (write && out.size() >= kBlockBytes) {
@@ -234,16 +239,23 @@ bool TextEditor::appendAsciiLines(StringView text, std::size_t start, std::size_
 }
 
 void TextEditor::appendLines(CompactView text, std::size_t start, std::size_t end, const std::vector<Break>& written,
-                             std::size_t& next, std::string& out) const {
+                             std::size_t& next, std::string& out, bool bytesAsTheyAre) const {
+  const auto append = [&](std::size_t from, std::size_t to) {
+    if (bytesAsTheyAre) {
+      out.append(text.codes().substr(from, to - from));
+    } else {
+      appendEncoded(text.substr(from, to - from), encoding_, out);
+    }
+  };
   // A run of CRLF lines goes as it stands; an LF break leaves its CR out, a CR break its LF.
   for (auto lf = text.find(u'\n', start); lf != CompactView::npos && lf < end; lf = text.find(u'\n', lf + 1)) {
     const auto kind = written[next++];
     if (kind == Break::CrLf) continue;
     const auto cut = kind == Break::Lf && lf > start && text[lf - 1] == u'\r' ? lf - 1 : lf;
-    appendEncoded(text.substr(start, cut - start), encoding_, out);
+    append(start, cut);
     start = kind == Break::Lf ? lf : lf + 1;
   }
-  appendEncoded(text.substr(start, end - start), encoding_, out);
+  append(start, end);
 }
 
 bool TextEditor::changed() const {

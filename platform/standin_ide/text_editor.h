@@ -153,8 +153,9 @@ class TextEditor final : public IGenericDocument,
   // written) at the first unit beyond ASCII.
   static bool appendAsciiLines(StringView text, std::size_t start, std::size_t end, const std::vector<Break>& written,
                                std::size_t& next, std::string& out);
+  // With `bytesAsTheyAre` (a narrow text of ASCII only, in an 8-bit encoding) its bytes are copied.
   void appendLines(CompactView text, std::size_t start, std::size_t end, const std::vector<Break>& written,
-                   std::size_t& next, std::string& out) const;
+                   std::size_t& next, std::string& out, bool bytesAsTheyAre) const;
 
   // Typing at the caret with nothing selected collects in pending_ and joins the text at
   // pendingAt_ before anything else reads or changes it: typing line after line then moves
