@@ -99,6 +99,17 @@ void appendPrintable(std::string_view text, std::string& out) {
   }
 }
 
+void appendPrintable(StringView text, std::string& out, std::string& utf8) {
+  const auto at = out.size();
+  appendLeadingAscii(text, out);
+  const auto plain = printableAsciiRun(std::string_view(out).substr(at));
+  out.resize(at + plain);
+  if (plain == text.size()) return;
+  utf8.clear();
+  appendUtf8(text.substr(plain), utf8);
+  appendPrintable(utf8, out);
+}
+
 std::string printableLines(std::string_view text) {
   std::string out;
   for (std::size_t start = 0;;) {

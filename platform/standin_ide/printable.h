@@ -13,11 +13,18 @@
 #include <string>
 #include <string_view>
 
+#include "core/text.h"
+
 namespace scrivlet::standin {
 
 std::string printable(std::string_view text);
 // The same, appended to `out`.
 void appendPrintable(std::string_view text, std::string& out);
+// The same for a text in UTF-16, as printable(toUtf8(text)) gives it: printable ASCII goes
+// straight to `out`, only what follows the first other unit through UTF-8 in `utf8` (a
+// buffer that the caller reuses).
+//   appendPrintable(u"Method: f()\u001B", out, utf8) appends "Method: f()\\x1B"
+void appendPrintable(StringView text, std::string& out, std::string& utf8);
 std::string printableLines(std::string_view text);
 
 }  // namespace scrivlet::standin

@@ -33,11 +33,9 @@ void StandinApplication::PrintToOutputWindow(const String& text) {
     do {
       auto size = std::min(rest.size(), kUnitsAWrite);
       if (size < rest.size() && isSurrogatePairAt(rest, size - 1)) --size;  // a pair is one character
-      utf8Line_.clear();
-      appendUtf8(rest.substr(0, size), utf8Line_);
-      rest.remove_prefix(size);
       screenLine_.clear();
-      appendPrintable(utf8Line_, screenLine_);
+      appendPrintable(rest.substr(0, size), screenLine_, utf8Line_);
+      rest.remove_prefix(size);
       if (rest.empty()) screenLine_ += '\n';
       screen_.write(screenLine_.data(), static_cast<std::streamsize>(screenLine_.size()));
     } while (!rest.empty());

@@ -77,7 +77,7 @@ class StandinApplication : public IApplication {
   String path_;
   std::ostream& screen_;
   bool quiet_;
-  std::string utf8Line_;    // the Output window's line (a long one's part) in UTF-8, before it is made printable
+  std::string utf8Line_;    // the line's part beyond its leading printable ASCII, in UTF-8, to be made printable
   std::string screenLine_;  // the same as the screen gets it, in one write
   std::vector<String> outputWindow_;
   std::function<void(const String& line)> watcher_;

@@ -32,6 +32,25 @@ TEST(Printable, AnyByteToEscapeIsCaughtWhereverItStands) {
   }
 }
 
+// From UTF-16, what printable makes of the line's UTF-8: with the first unit to escape or
+// beyond ASCII at any place, a buffer of an earlier line's bytes reused.
+TEST(Printable, Utf16GivesWhatItsUtf8Gives) {
+  std::string utf8 = "an earlier line's \xFF";
+  for (const String other : {u"\u0000", u"\t", u"\u007F", u"\u00E9", u"\u009B", u"\u202E", u"\U0001F600",
+                             u"\xD800", u"\u20AC\u001B"}) {
+    for (std::size_t length = 0; length <= 20; ++length) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        String text(length, u'~');
+        text.insert(at, other);
+        SCOPED_TRACE(printable(toUtf8(text)));
+        std::string out = "> ";
+        appendPrintable(text, out, utf8);
+        EXPECT_EQ(out, "> " + printable(toUtf8(text)));
+      }
+    }
+  }
+}
+
 // UTF-8 stays whole across the blocks; C1 controls and broken sequences are escaped byte by byte.
 TEST(Printable, Utf8StaysAndWhatIsNotTextIsEscaped) {
   const std::string utf8 = "1234567\xC3\xA9" "89abcdef\xE2\x82\xAC";
