@@ -14,18 +14,23 @@ String traceFailure;
 
 enum class Breaks { Kept, LeftOut };
 
-String lineOf(StringView procedureName, StringView label, StringView text, Breaks breaks = Breaks::Kept) {
+// The line of a message of `parts`; Breaks::LeftOut drops the CR LF breaks of the last part.
+String lineOf(StringView procedureName, std::initializer_list<StringView> parts, Breaks breaks = Breaks::Kept) {
   constexpr StringView kMethod = u"Method: ";
   constexpr StringView kMessage = u"     Message: ";
+  auto size = kMethod.size() + procedureName.size() + kMessage.size();
+  for (const auto part : parts) size += part.size();
   String line;
-  line.reserve(kMethod.size() + procedureName.size() + kMessage.size() + label.size() + text.size());
+  line.reserve(size);
   line += kMethod;
   line += procedureName;
   line += kMessage;
-  line += label;
-  const auto textStart = line.size();
-  line += text;
-  if (breaks == Breaks::LeftOut) eraseAll(line, kCrLf, textStart);
+  auto lastStart = line.size();
+  for (const auto part : parts) {
+    lastStart = line.size();
+    line += part;
+  }
+  if (breaks == Breaks::LeftOut) eraseAll(line, kCrLf, lastStart);
   return line;
 }
 
@@ -41,7 +46,7 @@ UntracedStretch::UntracedStretch() { ++untracedStretches; }
 UntracedStretch::~UntracedStretch() { --untracedStretches; }
 
 String traceLine(StringView procedureName, StringView message) {
-  return lineOf(procedureName, message, {});
+  return lineOf(procedureName, {message});
 }
 
 void traceLog(StringView procedureName, StringView message) {
@@ -51,12 +56,17 @@ void traceLog(StringView procedureName, StringView message) {
 
 void traceLog(StringView procedureName, StringView label, StringView text) {
   if (untracedStretches > 0) return;
-  logLine(lineOf(procedureName, label, text));
+  logLine(lineOf(procedureName, {label, text}));
+}
+
+void traceLog(StringView procedureName, std::initializer_list<StringView> message) {
+  if (untracedStretches > 0) return;
+  logLine(lineOf(procedureName, message));
 }
 
 void traceLogOneLine(StringView procedureName, StringView label, StringView text) {
   if (untracedStretches > 0) return;
-  logLine(lineOf(procedureName, label, text, Breaks::LeftOut));
+  logLine(lineOf(procedureName, {label, text}, Breaks::LeftOut));
 }
 
 void appendLogLine(const String& line) {

@@ -4,6 +4,8 @@
 //   traceLog(u"init()", u"xmlfile: C:\\X\\ScrivletINI.xml") writes
 //   "Method: init()     Message: xmlfile: C:\X\ScrivletINI.xml"
 
+#include <initializer_list>
+
 #include "addin/file_names.h"
 #include "core/text.h"
 
@@ -15,6 +17,9 @@ void traceLog(StringView procedureName, StringView message);
 // line quotes is not copied once more on the way.
 //   traceLog(u"parseMethod()", u"Method Start, Input Param: ", signature)
 void traceLog(StringView procedureName, StringView label, StringView text);
+// The message of these parts, one after the other, built in the line itself.
+//   traceLog(u"documentCurrentMethod()", {u"Current Line: [", line, u"]"})
+void traceLog(StringView procedureName, std::initializer_list<StringView> message);
 // The same with the text's CR LF breaks left out as the line is built, in place of a copy of
 // the text made one line first.
 //   traceLogOneLine(u"extractMethodText()", u"Full Method Text: ", u"int f(int a,\r\n int b);")

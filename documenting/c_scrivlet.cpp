@@ -1,6 +1,7 @@
 #include "documenting/c_scrivlet.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "addin/mglobal.h"
@@ -43,7 +44,11 @@ String tagValue(const String& tagName) {
   return tag->Val();
 }
 
-String line(StringView text) { return String(text) + String(kCrLf); }
+// The parts, then CR LF, at the end of `header`: each line is built in the header itself.
+void addLine(String& header, std::initializer_list<StringView> parts) {
+  for (const auto part : parts) header += part;
+  header += kCrLf;
+}
 
 bool readsExactly() {
   if (gParserForThisRun) return *gParserForThisRun == ParserSetting::Exact;
@@ -101,9 +106,9 @@ void CScrivlet::documentCurrentMethod() {
       traceLog(kDocument, u"clearing emtpy lines");
       selection()->SelectLine();
       currentLine = selection()->Text();
-      traceLog(kDocument, u"Current Line: [" + currentLine + u"]");
+      traceLog(kDocument, {u"Current Line: [", currentLine, u"]"});
       currentLine = cleanString(currentLine);
-      traceLog(kDocument, u"Current Line: [" + currentLine + u"]");
+      traceLog(kDocument, {u"Current Line: [", currentLine, u"]"});
       if (currentLine.empty()) selection()->Delete();
     } while (currentLine.empty());
 
@@ -177,29 +182,29 @@ void CScrivlet::writeDocumentation(const String& returnType, const Collection<St
   // goes in as one text: a tag that is missing types nothing, never half a comment.
   String header;
   const auto general = tagValue(u"General");
-  header += general.empty() ? line(u"// Method Description: ") : line(general + u" ");
+  general.empty() ? addLine(header, {u"// Method Description: "}) : addLine(header, {general, u" "});
 
   const auto docStart = tagValue(u"DocStart");
-  header += docStart.empty() ? line(u"/*") : line(docStart);
+  docStart.empty() ? addLine(header, {u"/*"}) : addLine(header, {docStart});
 
   const std::int16_t count = toInt16(parameters.Count());
   for (std::int32_t position = 1; position <= count; ++position) {
     const auto param = tagValue(u"Param");
     const auto name = fromSignature(parameters.Item(position));
-    header += param.empty() ? line(u"Parameter: " + name + u" - N.A. ")
-                            : line(param + u" " + name + u" - N.A. ");
+    param.empty() ? addLine(header, {u"Parameter: ", name, u" - N.A. "})
+                  : addLine(header, {param, u" ", name, u" - N.A. "});
   }
 
   const auto retVal = tagValue(u"RetVal");
   const auto type = fromSignature(returnType);
-  header += retVal.empty() ? line(u"Return Value: " + type + u" - N.A. ")
-                           : line(retVal + u" " + type + u" - N.A.");
+  retVal.empty() ? addLine(header, {u"Return Value: ", type, u" - N.A. "})
+                 : addLine(header, {retVal, u" ", type, u" - N.A."});
 
   const auto seeAlso = tagValue(u"SeeAlso");
-  header += seeAlso.empty() ? line(u"See also: ") : line(seeAlso + u" - N.A. ");
+  seeAlso.empty() ? addLine(header, {u"See also: "}) : addLine(header, {seeAlso, u" - N.A. "});
 
   const auto docEnd = tagValue(u"DocEnd");
-  header += docEnd.empty() ? line(u"*/") : line(docEnd + u" ");
+  docEnd.empty() ? addLine(header, {u"*/"}) : addLine(header, {docEnd, u" "});
 
   selectionOf(document)->setText(header);
 }

@@ -9,6 +9,7 @@ namespace scrivlet {
 namespace {
 
 constexpr std::int32_t kFieldsKept = 32768;
+constexpr std::size_t kFewFields = 8;
 
 // Runs one member's body; whatever fails inside becomes the component failure error.
 template <class Body>
@@ -126,6 +127,8 @@ void CStringSplitter::splitText() {
 
   m_count = 0;
   m_fields.clear();
+  // Most texts cut are a few fields (a parameter's words): one allocation holds them.
+  m_fields.reserve(kFewFields);
   if (!m_text.empty()) {
     if (length == 0) {
       addField(1, static_cast<std::int32_t>(m_text.size()));

@@ -48,6 +48,13 @@ TEST_F(TraceLog, ALineOfOneLineLeavesOutTheTextsBreaksOnly) {
   }
 }
 
+TEST_F(TraceLog, AMessageOfPartsIsThePartsOneAfterTheOther) {
+  traceLog(u"p", {u"Current Line: [", u" a\r\n", u"]"});
+  traceLog(u"p", {});
+  EXPECT_THAT(app->output, ElementsAre(u"Method: p     Message: Current Line: [ a\r\n]", u"Method: p     Message: "));
+  EXPECT_THAT(traceFile(), ElementsAre(u"Method: p     Message: Current Line: [ a\r\n]", u"Method: p     Message: "));
+}
+
 TEST_F(TraceLog, WritesTheOutputWindowThenTheTraceFileOpeningItForEachLine) {
   traceLog(u"init()", u"one");
   traceLog(u"save()", u"two");
