@@ -11,9 +11,9 @@ namespace scrivlet {
 namespace {
 
 // Field `index` of `text` cut at `separator`, exactly compared.
-String fieldOf(const String& text, const String& separator, std::int16_t index) {
+String fieldOf(String text, const String& separator, std::int16_t index) {
   CStringSplitter splitter;
-  splitter.Init(text, separator, 0);
+  splitter.Init(std::move(text), separator, 0);
   return splitter.Fields(index);
 }
 
@@ -125,10 +125,10 @@ std::int16_t CMethodParser::findTemplateEnd(const String& text) {
 
 void CMethodParser::extractRetVal(String text) {
   traceLog(u"extractRetVal()", u"Method starting, Input param: ", text);
-  text = myTrimLeft(myTrimLeft(myTrimLeft(text)));
+  text = myTrimLeft(myTrimLeft(myTrimLeft(std::move(text))));
   traceLog(u"extractRetVal()", u"Method starting, Input param after trim: ", text);
   text = trimLeftBlanks(replaceAll(text, u"virtual", u""));
-  m_retVal = contains(text, u" ") ? fieldOf(text, u" ", 1) : String();
+  m_retVal = contains(text, u" ") ? fieldOf(std::move(text), u" ", 1) : String();
 }
 
 }  // namespace scrivlet
