@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 #include "addin/mglobal.h"
 #include "core/error.h"
@@ -10,6 +11,7 @@
 #include "diagnostics/failure_handling.h"
 #include "diagnostics/trace_log.h"
 #include "addin/parser_setting.h"
+#include "documenting/declaration_lead.h"
 #include "parsing/c_method_parser.h"
 #include "parsing/exact_reader.h"
 #include "tags/c_doc_tags.h"
@@ -53,6 +55,17 @@ void addLine(String& header, std::initializer_list<StringView> parts) {
 bool readsExactly() {
   if (gParserForThisRun) return *gParserForThisRun == ParserSetting::Exact;
   return gDocTags && gDocTags->parser() == ParserSetting::Exact;
+}
+
+// Line n (0-based) as the IDE's selection reads it; the caret is left on that line.
+std::optional<String> selectedLine(std::size_t n) {
+  auto at = toInt16(static_cast<std::int64_t>(n) + 1);
+  selection()->GoToLine(at);
+  if (selection()->CurrentLine() != at) return std::nullopt;
+  selection()->SelectLine();
+  String text = selection()->Text();
+  selection()->Cancel();
+  return text;
 }
 
 // The exact reader's reading, traced; false (with the reason traced) when it is no method.
@@ -167,6 +180,14 @@ String CScrivlet::extractMethodText(bool exact) {
     // The exact reader keeps the breaks: a "//" comment ends at its line's end.
     if (!exact) eraseAll(methodText, kCrLf);
     traceLogOneLine(kExtract, u"Full Method Text: ", methodText);
+    if (exact && startLine > 1) {
+      const auto lead = declarationLeadAbove(selectedLine, static_cast<std::size_t>(startLine - 1));
+      if (lead.lines > 0) {
+        startLine = toInt16(std::int64_t{startLine} - static_cast<std::int64_t>(lead.lines));
+        methodText = lead.text + u" " + methodText;
+        traceLogOneLine(kExtract, u"Declaration from line " + decimal(startLine) + u": ", methodText);
+      }
+    }
     selection()->GoToLine(startLine);
     return methodText;
   });

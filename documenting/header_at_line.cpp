@@ -1,6 +1,7 @@
 #include "documenting/header_at_line.h"
 
 #include "core/error.h"
+#include "documenting/declaration_lead.h"
 #include "diagnostics/trace_log.h"
 #include "parsing/c_method_parser.h"
 #include "parsing/exact_reader.h"
@@ -61,8 +62,9 @@ String methodTextAt(const LineSource& lineText, std::size_t line, bool exact) {
     }
     methodText += u" " + trimBlanks(*next);
   }
-  if (!exact) methodText = replaceAll(methodText, u"\r\n", u"");
-  return methodText;
+  if (!exact) return replaceAll(methodText, u"\r\n", u"");
+  const auto lead = declarationLeadAbove(lineText, line);
+  return lead.lines > 0 ? lead.text + u" " + methodText : methodText;
 }
 
 }  // namespace

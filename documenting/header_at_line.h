@@ -10,18 +10,13 @@
 //   lines "// c" "int f(int x);": false at line 0 under either reader
 //   lines "void f(int);": false under the heuristic (a parameter without a name fails the
 //     command), true under the exact reader
-// `lineText(n)` is line n (0-based) as the IDE holds it, with its CR LF (none on the last
-// line); nothing for a line beyond the last.
+// Under the exact reader the template lines above `line` are read too (declarationLeadAbove).
 
 #include <cstddef>
-#include <functional>
-#include <optional>
 
-#include "core/text.h"
+#include "documenting/line_source.h"
 
 namespace scrivlet {
-
-using LineSource = std::function<std::optional<String>(std::size_t line)>;
 
 bool typesHeaderAt(const LineSource& lineText, std::size_t line, bool exact);
 

@@ -14,7 +14,7 @@ std::size_t closingOf(const std::vector<Token>& tokens, std::size_t open) {
   return kNoToken;
 }
 
-std::size_t closingAngleOf(const std::vector<Token>& tokens, std::size_t open) {
+std::size_t closingAngleOf(const std::vector<Token>& tokens, std::size_t open, std::size_t openAtEnd) {
   int depth = 0;
   for (auto i = open; i < tokens.size(); ++i) {
     if (isOpening(tokens[i])) {
@@ -26,7 +26,7 @@ std::size_t closingAngleOf(const std::vector<Token>& tokens, std::size_t open) {
     if (isMark(tokens[i], u"<")) ++depth;
     if (isMark(tokens[i], u">") && --depth == 0) return i;
   }
-  return kNoToken;
+  return openAtEnd;
 }
 
 }  // namespace scrivlet

@@ -18,6 +18,9 @@ bool isClosing(const Token& token);
 // The bracket that closes the "(", "[" or "{" at `open`, nested brackets skipped.
 std::size_t closingOf(const std::vector<Token>& tokens, std::size_t open);
 // The ">" that closes the "<" at `open`; brackets inside are skipped, and ">>" is two.
-std::size_t closingAngleOf(const std::vector<Token>& tokens, std::size_t open);
+// `openAtEnd` when the tokens end with the "<" still open (a ";" or a stray closing bracket
+// before its ">" gives npos all the same).
+std::size_t closingAngleOf(const std::vector<Token>& tokens, std::size_t open,
+                           std::size_t openAtEnd = kNoToken);
 
 }  // namespace scrivlet

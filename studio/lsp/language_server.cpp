@@ -158,9 +158,11 @@ std::int64_t LanguageServer::lineOf(const OpenDocument& document, const Json& li
 
 bool LanguageServer::typesHeaderAt(OpenDocument& document, std::size_t line) {
   // The command reads at most 27 lines, two characters to the right each, so 60 lines
-  // hold all it may reach.
+  // hold all it may reach; the exact reader also reads up to 26 template lines above.
   constexpr std::size_t kReach = 60;
-  const auto from = document.lineStart(line);
+  constexpr std::size_t kAbove = 26;
+  const auto top = line >= kAbove ? line - kAbove : 0;
+  const auto from = document.lineStart(top);
   const auto editor = standin::TextEditor::fromBytes(document.bytes(from, document.lineStart(line + kReach)),
                                                      standin::LoneCr::EndsLine);
   const LineSource lineText = [&](std::size_t n) -> std::optional<String> {
@@ -170,8 +172,8 @@ bool LanguageServer::typesHeaderAt(OpenDocument& document, std::size_t line) {
     return editor->Text();
   };
   const auto& parser = session_.parser();
-  if (parser) return scrivlet::typesHeaderAt(lineText, 0, *parser == "exact");
-  return scrivlet::typesHeaderAt(lineText, 0, false) || scrivlet::typesHeaderAt(lineText, 0, true);
+  if (parser) return scrivlet::typesHeaderAt(lineText, line - top, *parser == "exact");
+  return scrivlet::typesHeaderAt(lineText, line - top, false) || scrivlet::typesHeaderAt(lineText, line - top, true);
 }
 
 Json LanguageServer::codeAction(const Json& params) {

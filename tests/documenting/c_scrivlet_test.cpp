@@ -3,12 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "addin/mglobal.h"
+#include "addin/parser_setting.h"
 #include "tests/documenting/documenting_fixture.h"
 #include "tests/support/failure_kinds.h"
 
@@ -311,6 +315,82 @@ TEST_F(Scrivlet, AFailingTracePassesOutOfTheErrorHandler) {
       ElementsAre(u"Method: documentCurrentMethod()     Message: Method Start",
                   u"Method: documentCurrentMethod()     Message: Error: Permission denied"));
   EXPECT_EQ(editor->toBytes(), kFunc);
+}
+
+// Under the exact reader the header goes above the whole declaration, its template lines
+// included, wherever on them or on the method's own line the caret stands; the heuristic
+// types it at the caret's line, as it always did.
+class ExactScrivlet : public DocumentingTest {
+ protected:
+  void SetUp() override {
+    DocumentingTest::SetUp();
+    gParserForThisRun = ParserSetting::Exact;
+  }
+  void TearDown() override {
+    gParserForThisRun.reset();
+    DocumentingTest::TearDown();
+  }
+};
+
+std::string headerOf(const std::string& indent, const std::string& lines, const std::string& lineBreak) {
+  std::string header;
+  for (const auto* line : {"// Method Description: ", "/*"}) header += indent + line + lineBreak;
+  std::size_t at = 0;
+  for (auto end = lines.find('\n'); end != std::string::npos; at = end + 1, end = lines.find('\n', at)) {
+    header += indent + lines.substr(at, end - at) + lineBreak;
+  }
+  for (const auto* line : {"See also: ", "*/"}) header += indent + line + lineBreak;
+  return header;
+}
+
+TEST_F(ExactScrivlet, TypesTheHeaderAboveTheTemplateLines) {
+  const std::string ab = "Parameter: a - N.A. \nParameter: b - N.A. \n";
+  const struct {
+    std::string above, declaration, below;
+    std::vector<std::size_t> carets;  // lines of the whole document
+    std::string header;
+  } rows[] = {
+      {"int x;\n", "template <typename T>\nT max(const T& a, const T& b);\n", "int y;\n", {2, 3},
+       headerOf("", ab + "Return Value: T - N.A. \n", "\n")},
+      {"", "template<class T>\ntemplate<class U>\nT A<T>::max(U a, U b) {\n", "}\n", {1, 2, 3},
+       headerOf("", ab + "Return Value: T - N.A. \n", "\n")},
+      {"};\n", "template <>\ninline int max<int>(int a, int b)\n{\n", "  return a;\n}\n", {2, 3},
+       headerOf("", ab + "Return Value: int - N.A. \n", "\n")},
+      {"  // search\r\n",
+       "  template<typename _Iterator,\r\n\t   typename _Compare>\r\n    _GLIBCXX20_CONSTEXPR\r\n"
+       "    inline bool\r\n    __less(_Iterator a, _Iterator b,\r\n\t   _Compare comp)\r\n    {\r\n",
+       "      return comp(a, b);\r\n    }\r\n", {2, 3, 4, 5, 6},
+       headerOf("  ", ab + "Parameter: comp - N.A. \nReturn Value: bool - N.A. \n", "\r\n")},
+  };
+  for (const auto& row : rows) {
+    for (const auto caret : row.carets) {
+      verifyHeader(row.above + row.header + row.declaration + row.below, row.above + row.declaration + row.below,
+                   caret);
+    }
+  }
+}
+
+TEST_F(ExactScrivlet, WhatEndsADeclarationAboveKeepsTheHeaderAtTheCaret) {
+  const auto header = headerOf("", "Parameter: a - N.A. \nReturn Value: void - N.A. \n", "\n");
+  const char* const aboves[] = {
+      "template<class T> struct S;\n",         // a declaration of its own
+      "template<class T>\n\n",                  // a blank line
+      "template<class T>\n#if X\n",             // a preprocessor line
+      "template<class T>\nvoid g(int a,\n",     // a parameter list
+  };
+  for (const auto* above : aboves) {
+    verifyHeader(std::string(above) + header + "void f(int a);\n", std::string(above) + "void f(int a);\n",
+                 static_cast<std::size_t>(std::count(above, above + std::strlen(above), '\n')) + 1);
+  }
+}
+
+TEST_F(Scrivlet, TheHeuristicTypesTheHeaderAtTheCaretUnderATemplateLine) {
+  verifyHeader(
+      "template <typename T>\n"
+      "// Method Description: \n/*\nParameter: T& - N.A. \nParameter: T& - N.A. \n"
+      "Return Value: T - N.A. \nSee also: \n*/\n"
+      "T max(const T& a, const T& b);\n",
+      "template <typename T>\nT max(const T& a, const T& b);\n", 2);
 }
 
 TEST(CleanString, MakesBlankLinesEmpty) {

@@ -557,6 +557,7 @@ TEST_F(CodeActionLinesTest, OfferedWhereTheCommandTypes) {
       "int a;\n\n\n\n\nint a;\n\n",       // blank lines far from any method
       "void g() {\n  x = f(1);\n  return g(2);\n}\n",
       "template <class T>\nT max(T a, T b);\n",
+      "template <class T,\n          class U>\ninline\nvoid\nf(T a);\n",  // read from its template line
       "int f(a, b)\nint a;\nint b;\n{\n  return a;\n}\n",  // K&R
       "void f(int);\nvoid g(int,\n       int b);\n{\n",
       "int a;\nint f(int x,\n\n\n      int y);",      // no break at the end

@@ -1,0 +1,35 @@
+#include "parsing/template_lead.h"
+
+#include "parsing/declaration_tokens.h"
+#include "parsing/declaration_words.h"
+#include "parsing/token_groups.h"
+
+namespace scrivlet {
+
+bool leadsIntoDeclaration(StringView text) {
+  const auto tokenized = tokenize(text);
+  const auto& t = tokenized.tokens;
+  const auto markAt = [&](std::size_t i, StringView mark) { return i < t.size() && isMark(t[i], mark); };
+  if (!tokenized.complete || t.empty() || !isWord(t[0], u"template")) return false;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    std::size_t close = i;
+    if (isWord(t[i], u"template")) {
+      if (!markAt(i + 1, u"<")) return false;
+      close = closingAngleOf(t, i + 1, t.size());  // a head may go on below
+    } else if (markAt(i, u"<") && t[i - 1].kind == TokenKind::Word) {
+      close = closingAngleOf(t, i);
+    } else if (t[i].kind == TokenKind::Word && takesGroup(t[i].text()) && markAt(i + 1, u"(")) {
+      close = closingOf(t, i + 1);
+    } else if (markAt(i, u"[") && markAt(i + 1, u"[")) {
+      close = closingOf(t, i);
+    } else if (t[i].kind != TokenKind::Word && !isMark(t[i], u"::") && !isMark(t[i], u"*") &&
+               !isMark(t[i], u"&")) {
+      return false;
+    }
+    if (close == kNoToken) return false;
+    i = close;
+  }
+  return true;
+}
+
+}  // namespace scrivlet
