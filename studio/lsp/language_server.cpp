@@ -130,7 +130,7 @@ Json LanguageServer::initialize(const Json& params) {
   state_ = State::Running;
   if (!connected) showFailure("OnConnection");
   return jsonOf(InitializeResult{client_.encodingName, {kDocumentCommand, kCustomizeCommand, kPreviewCommand},
-                                 SCRIVLET_VERSION_TEXT});
+                                 SCRIVLET_VERSION});
 }
 
 Json LanguageServer::shutdown() {

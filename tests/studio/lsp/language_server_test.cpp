@@ -205,6 +205,20 @@ TEST_F(LanguageServerTest, AnswersEveryBadInputAndGoesOn) {
 
 // The person picks the action: the header comes as an edit of the buffer's own lines, the
 // document as the IDE holds it is what `studio document` writes.
+// The server's version is the product's, the one `studio --version` says (the DLL's version
+// block writes it its own way, 1.01, for the IDE).
+TEST_F(LanguageServerTest, TheServerIsStudioOfTheProductsVersion) {
+  const auto messages = answers(serve(initialize() + request(2, "shutdown") + notification("exit", nullptr)));
+  ASSERT_EQ(messages.size(), 2u);
+  const auto version = studio({"--version"});
+  ASSERT_EQ(version.status, 0);
+  const std::string lead = "studio (Scrivlet) ";
+  ASSERT_EQ(version.out.rfind(lead, 0), 0u) << version.out;
+  const auto end = version.out.find_first_of(" \n", lead.size());
+  EXPECT_EQ(messages[0]["result"]["serverInfo"]["version"], version.out.substr(lead.size(), end - lead.size()));
+  EXPECT_EQ(messages[0]["result"]["serverInfo"]["name"], "studio");
+}
+
 TEST_F(LanguageServerTest, DocumentsTheMethodAsStudioDocumentDoes) {
   const std::string text = "int a;\r\n\tbool func(int nF, int nS);\r\n}";
   const auto messages =

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A client made of VS Code's own protocol libraries (protocol_client/client.js), which ends
 # lines at CR LF, LF and a lone CR as the protocol does, documents methods through
-# `studio lsp`; each file it writes is judged byte by byte:
+# `studio lsp`; the server it meets is studio of the version `studio --version` says; each
+# file it writes is judged byte by byte:
 # - below a lone CR, the method of the line picked is documented: the header is the one
 #   `studio document` types above that method, and the line above keeps its bytes;
 # - in a Windows-1252 (latin1) file a tag value the file can hold is typed as `studio
@@ -28,6 +29,7 @@ printf 'int f(int a);\nint g(int b);\n' >"$work/reference/f.cpp"
 { printf 'int a; // x\r'; cat "$work/reference/f.cpp"; } >"$work/reference/cr.cpp"
 edit "$work/editor/cr.cpp" 1 utf8
 reported "offered: Document method (Scrivlet)"
+reported "server: studio $("$studio" --version | sed -n '1s/^studio (Scrivlet) \([^ ]*\).*/\1/p')"
 cmp "$work/reference/cr.cpp" "$work/editor/cr.cpp" || fail "the header below the lone CR is not f's as studio document types it"
 grep -q '^log messages: [1-9]' "$work/report" || fail "no Output window line reached the client's log"
 

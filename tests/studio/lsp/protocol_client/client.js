@@ -38,7 +38,8 @@ async function main() {
   });
   connection.listen();
 
-  await connection.sendRequest('initialize', { processId: process.pid, rootUri: null, capabilities: {} });
+  const initialized = await connection.sendRequest('initialize', { processId: process.pid, rootUri: null, capabilities: {} });
+  note('server', `${initialized.serverInfo.name} ${initialized.serverInfo.version}`);
   connection.sendNotification('initialized', {});
   connection.sendNotification('textDocument/didOpen', {
     textDocument: { uri, languageId: 'cpp', version: 1, text: document.getText() } });
