@@ -1,4 +1,4 @@
-# Shared by the editor tests (neovim_lsp.sh, eglot_lsp.sh), sourced after
+# Shared by the editor tests (neovim_lsp.sh, eglot_lsp.sh, ...), sourced after
 # `set -euo pipefail`: a work folder, and the checks on what the editor's driver reported.
 # The driver writes its report to $work/report, the editor's own output goes to
 # $work/editor.out; both are shown when a check fails.
@@ -12,4 +12,13 @@ fail() {
   exit 1
 }
 reported() { grep -qxF -- "$1" "$work/report" || fail "the editor's report lacks: $1"; }
+# The server's process PID must end within a minute of EDITOR's going.
+#   server_ends_after 4242 Emacs
+server_ends_after() {
+  for _ in $(seq 1 600); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  fail "the server $1 outlived $2 by a minute"
+}
 tags='Program Files/Microsoft Visual Studio/Common/MSDev98/Bin/ScrivletINI.xml'

@@ -4,27 +4,15 @@
 ;; the server may edit the buffer, saves the buffer and shuts the server down. What Emacs
 ;; saw goes to REPORT, one "key: value" a line.
 ;; Environment: STUDIO, DRIVE_C, FILE, LINE, REPORT.
-(require 'cl-lib)
 (package-initialize)  ; Debian's elpa-eglot, as an init file would have it
-(require 'eglot)
-
-(defvar driver-report nil)
-(defun driver-note (key value) (push (format "%s: %s" key value) driver-report))
+(load (expand-file-name "emacs_driver_support" (file-name-directory load-file-name)) nil t)
 (defun driver-finish (status)
-  (with-temp-file (getenv "REPORT") (insert (mapconcat #'identity (reverse driver-report) "\n") "\n"))
+  (driver-write-report)
   (kill-emacs status))
-(defun driver-wait (what condition)
-  (with-timeout (60 (error "timed out waiting for %s" what))
-    (while (not (funcall condition)) (accept-process-output nil 0.02))))
 
 (condition-case failure
     (progn
-      (setq eglot-server-programs
-            `((c++-mode . (,(getenv "STUDIO") "--drive-c" ,(getenv "DRIVE_C") "lsp"))))
-      (find-file (getenv "FILE"))
-      (c++-mode)
-      (call-interactively #'eglot)
-      (driver-wait "the server" #'eglot-current-server)
+      (driver-open-with-eglot)
       (goto-char (point-min))
       (forward-line (1- (string-to-number (getenv "LINE"))))
       (cl-letf (((symbol-function 'completing-read)

@@ -2,26 +2,12 @@
 ;; then leaves Emacs as C-x C-c does, which sends the server SIGHUP and no `shutdown'.
 ;; What Emacs saw goes to REPORT, one "key: value" a line, the server's process id among it.
 ;; Environment: STUDIO, DRIVE_C, FILE, REPORT, VALUE.
-(require 'cl-lib)
 (package-initialize)  ; Debian's elpa-eglot, as an init file would have it
-(require 'eglot)
-
-(defvar driver-report nil)
-(defun driver-note (key value) (push (format "%s: %s" key value) driver-report))
-(defun driver-write () (with-temp-file (getenv "REPORT") (insert (mapconcat #'identity (reverse driver-report) "\n") "\n")))
-(defun driver-wait (what condition)
-  (with-timeout (60 (error "timed out waiting for %s" what))
-    (while (not (funcall condition)) (accept-process-output nil 0.02))))
+(load (expand-file-name "emacs_driver_support" (file-name-directory load-file-name)) nil t)
 
 (condition-case failure
     (progn
-      (setq eglot-server-programs
-            `((c++-mode . (,(getenv "STUDIO") "--drive-c" ,(getenv "DRIVE_C") "lsp"))))
-      (find-file (getenv "FILE"))
-      (c++-mode)
-      (call-interactively #'eglot)
-      (driver-wait "the server" #'eglot-current-server)
-      (let ((server (eglot-current-server)))
+      (let ((server (driver-open-with-eglot)))
         (driver-note "server" (process-id (jsonrpc--process server)))
         (driver-note "preview"
                      (replace-regexp-in-string
@@ -30,10 +16,10 @@
                                        `(:command "scrivlet.customize"
                                          :arguments [(:Param ,(getenv "VALUE"))])))))
       (driver-note "done" "yes")
-      (driver-write)
+      (driver-write-report)
       ;; C-x C-c with the server still running: Emacs asks nothing and hangs it up.
       (setq confirm-kill-processes nil)
       (save-buffers-kill-emacs t))
   (error (driver-note "failure" (error-message-string failure))
-         (driver-write)
+         (driver-write-report)
          (kill-emacs 1)))

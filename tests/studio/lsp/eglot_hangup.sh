@@ -19,11 +19,7 @@ status=0
 [ "$status" = 0 ] || fail "Emacs ended with status $status"
 reported "done: yes"
 server=$(sed -n 's/^server: //p' "$work/report")
-for _ in $(seq 1 600); do
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-! kill -0 "$server" 2>/dev/null || fail "the server $server outlived Emacs by a minute"
+server_ends_after "$server" Emacs
 grep -qF "Val=\"$value\"" "$work/editor/c/$tags" || fail "the tag file lacks Param's value"
 last=$(tail -n 1 "$work/editor/c/AddInLog.txt" | tr -d '\r')
 [ "$last" = "Method: getTagsAsXML()     Message: Children Number: 6" ] ||

@@ -5,12 +5,9 @@
 ;; "Param=@param" and M-x scrivlet-preview, each preview buffer's text written to
 ;; PREVIEW_1 and PREVIEW_2, and what the echo area said to REPORT.
 ;; Environment: CLIENT, PLUGIN, STUDIO, DRIVE_C, FILE, LINE, PREVIEW_1, PREVIEW_2, REPORT.
-(require 'cl-lib)
 (package-initialize)  ; Debian's elpa-eglot and elpa-lsp-mode, as an init file would have it
+(load (expand-file-name "emacs_driver_support" (file-name-directory load-file-name)) nil t)
 (load (getenv "PLUGIN"))
-(defun driver-wait (what condition)
-  (with-timeout (60 (error "timed out waiting for %s" what))
-    (while (not (funcall condition)) (accept-process-output nil 0.02))))
 (defun driver-preview (file)
   (with-current-buffer "*Scrivlet preview*"
     (let ((coding-system-for-write 'utf-8-unix)) (write-region nil nil file)))

@@ -3,21 +3,17 @@
 -- :ScrivletCustomize Param=@param, :ScrivletPreview, and :ScrivletCustomize alone, whose
 -- dialog in a terminal window is closed with Esc. What the person saw goes to REPORT.
 -- Environment: STUDIO, DRIVE_C, PLUGIN, FILE, LINE, REPORT.
-local function env(name) return (assert(os.getenv(name), name .. ' is not set')) end
-local report = {}
-local function note(key, value) table.insert(report, key .. ': ' .. tostring(value)) end
+local driver = dofile(vim.fn.fnamemodify(debug.getinfo(1, 'S').source:sub(2), ':h') .. '/neovim_driver_support.lua')
+local env, note, wait = driver.env, driver.note, driver.wait
 local said = {}
 vim.notify = function(message) table.insert(said, message) note('notify', message) end
-local function wait(what, condition)
-  if not vim.wait(30000, condition, 20) then error('timed out waiting for ' .. what) end
-end
 local function preview_lines()
   local bufnr = vim.fn.bufnr('^Scrivlet preview$')
   if bufnr == -1 then return nil end
   return vim.api.nvim_buf_get_lines(bufnr, 0, -1, true)
 end
 
-local ok, failure = pcall(function()
+driver.finish(pcall(function()
   vim.g.scrivlet_cmd = { env('STUDIO'), '-q', '--drive-c', env('DRIVE_C'), 'lsp' }
   vim.cmd('luafile ' .. vim.fn.fnameescape(env('PLUGIN')))
   vim.cmd('edit ' .. vim.fn.fnameescape(env('FILE')))
@@ -45,9 +41,4 @@ local ok, failure = pcall(function()
   vim.wait(1500)
   vim.fn.chansend(job, '\27')
   wait('the dialog to close', function() return #said > before end)
-end)
-if not ok then note('failure', failure) end
-local out = assert(io.open(env('REPORT'), 'w'))
-out:write(table.concat(report, '\n') .. '\n')
-out:close()
-vim.cmd(ok and 'qall!' or 'cquit! 1')
+end))

@@ -7,19 +7,8 @@
 -- the buffer, written, is as it was. Closing the client (shutdown, exit) saves the tags.
 -- What the editor saw goes to REPORT, one "key: value" a line.
 -- Environment: STUDIO, DRIVE_C, FILE_A, LINE_A, FILE_B, LINE_B, FILE_C, LINE_C, TAG_C, REPORT.
-local function env(name)
-  local value = os.getenv(name)
-  assert(value, name .. ' is not set')
-  return value
-end
-local report = {}
-local function note(key, value) table.insert(report, key .. ': ' .. tostring(value)) end
-local function finish(status)
-  local out = assert(io.open(env('REPORT'), 'w'))
-  out:write(table.concat(report, '\n') .. '\n')
-  out:close()
-  vim.cmd(status == 0 and 'qall!' or 'cquit! ' .. status)
-end
+local driver = dofile(vim.fn.fnamemodify(debug.getinfo(1, 'S').source:sub(2), ':h') .. '/neovim_driver_support.lua')
+local env, note, wait = driver.env, driver.note, driver.wait
 
 local shown = {}
 vim.lsp.handlers['window/showMessage'] = function(_, result)
@@ -38,10 +27,6 @@ local client_id = vim.lsp.start_client({
 })
 assert(client_id, 'the client did not start')
 
-local function wait(what, condition)
-  if not vim.wait(30000, condition, 20) then error('timed out waiting for ' .. what) end
-end
-
 -- The person's pick from the code action menu: the item of that title.
 local offered
 vim.ui.select = function(items, opts, on_choice)
@@ -57,10 +42,7 @@ end
 local function open(file)
   vim.cmd('edit ' .. vim.fn.fnameescape(file))
   vim.lsp.buf_attach_client(0, client_id)
-  wait('the client', function()
-    local client = vim.lsp.get_client_by_id(client_id)
-    return client and client.initialized
-  end)
+  driver.wait_initialized(client_id)
 end
 
 local function customize(param)
@@ -91,7 +73,7 @@ local function document(file, line, label)
   vim.cmd('write')
 end
 
-local ok, failure = pcall(function()
+driver.finish(pcall(function()
   document(env('FILE_A'), tonumber(env('LINE_A')), 'a')
   note('customize preview', (customize('@param'):gsub('\r', '\\r'):gsub('\n', '\\n')))
   document(env('FILE_B'), tonumber(env('LINE_B')), 'b')
@@ -111,10 +93,4 @@ local ok, failure = pcall(function()
   wait('the server to end', function() return exit_status ~= nil end)
   note('server exit status', exit_status)
   note('log messages', logged)
-end)
-if not ok then
-  note('failure', failure)
-  finish(1)
-else
-  finish(0)
-end
+end))

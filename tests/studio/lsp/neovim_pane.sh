@@ -44,11 +44,7 @@ if "$tmux" -L "$socket" has-session 2>/dev/null; then
 fi
 reported "customized: yes"
 server=$(cat "$work/server.pid")
-for _ in $(seq 1 600); do
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-! kill -0 "$server" 2>/dev/null || fail "the server $server outlived Neovim by a minute"
+server_ends_after "$server" Neovim
 grep -qF "Val=\"$value\"" "$drive_c/$ide_folder/ScrivletINI.xml" || fail "the tag file lacks Param's value"
 if [ -z "${WINE_DRIVE_C:-}" ]; then
   last=$(tail -n 1 "$drive_c/AddInLog.txt" | tr -d '\r')
