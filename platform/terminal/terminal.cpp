@@ -260,12 +260,20 @@ void Terminal::present() { refresh(); }
 
 void Terminal::repaint() { clearok(curscr, TRUE); }
 
+// A key curses holds already, or one that has come, is read at once; otherwise the wait
+// for the next byte is where a noted signal comes.
 TerminalKey Terminal::nextKey() {
   for (;;) {
     if (TerminalSignals::interruption()) return key(Kind::Interrupt);
     wint_t character = 0;
-    errno = 0;
-    const int got = get_wch(&character);
+    timeout(0);
+    int got = get_wch(&character);
+    timeout(-1);
+    if (got == ERR) {
+      if (!screen_->signals->waitForInput(STDIN_FILENO)) continue;
+      errno = 0;
+      got = get_wch(&character);
+    }
     if (got == KEY_CODE_YES) return functionKey(static_cast<int>(character));
     if (got == OK) return character == 0x1B ? afterEscape() : characterKey(character);
     if (TerminalSignals::interruption()) continue;

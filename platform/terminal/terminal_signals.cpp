@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_signals.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -49,9 +50,15 @@ TerminalSignals::TerminalSignals(int terminal) {
   leavingLength = 0;
   for (std::size_t at = 0; at < std::size(kNoted); ++at) install(kNoted[at], &noteInterruption, previous_[at]);
   install(kQuit, &giveBackAndQuit, previous_[std::size(kNoted)]);
+  sigset_t noted;
+  sigemptyset(&noted);
+  for (const int signal : kNoted) sigaddset(&noted, signal);
+  ::pthread_sigmask(SIG_BLOCK, &noted, &maskBefore_);
 }
 
+// The mask first: a signal held back until now comes to the handler that notes it.
 TerminalSignals::~TerminalSignals() {
+  ::pthread_sigmask(SIG_SETMASK, &maskBefore_, nullptr);
   ::sigaction(kQuit, &previous_[std::size(kNoted)], nullptr);
   for (std::size_t at = 0; at < std::size(kNoted); ++at) ::sigaction(kNoted[at], &previous_[at], nullptr);
   leavingLength = 0;
@@ -62,6 +69,11 @@ void TerminalSignals::noteLeaving(const std::string& bytes) {
   if (bytes.size() > sizeof leaving) return;
   std::memcpy(leaving, bytes.data(), bytes.size());
   leavingLength = bytes.size();
+}
+
+bool TerminalSignals::waitForInput(int fd) const {
+  pollfd watched{fd, POLLIN, 0};
+  return ::ppoll(&watched, 1, nullptr, &maskBefore_) > 0;
 }
 
 int TerminalSignals::interruption() { return interruptedBy; }
