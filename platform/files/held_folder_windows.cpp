@@ -113,7 +113,8 @@ win32::FileHandle HeldFolder::created(const std::wstring& name, std::vector<char
   IO_STATUS_BLOCK io{};
   HANDLE file = INVALID_HANDLE_VALUE;
   const NTSTATUS status = ntdll().create(&file, GENERIC_READ | GENERIC_WRITE | DELETE | SYNCHRONIZE, &at, &io, nullptr,
-                                         attributes, FILE_SHARE_DELETE, kFileCreate,
+                                         attributes, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         kFileCreate,
                                          kFileNonDirectoryFile | kFileSynchronousIoNonalert, nullptr, 0);
   error = errorOf(status);
   return status < 0 ? win32::FileHandle() : win32::FileHandle(file);

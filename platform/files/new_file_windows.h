@@ -5,8 +5,9 @@
 //   created.write(writeBlocks);                  // flushed
 //   created.renameOver(true);                    // false: something took a name that was free
 //   FileHandle held = created.release();         // open still, under the target's name
-// A NewFile that was not renamed is deleted when it goes. Others may delete (rename) it
-// while it is open, which the rename needs, but neither read nor write it.
+// A NewFile that was not renamed is deleted when it goes. Others may open it as they open
+// the file it replaces (to read, write and rename, which the rename needs): once it has the
+// target's name, another run on the file opens it and waits for its turn.
 
 #include <windows.h>
 
