@@ -727,10 +727,10 @@ studio: BeforeApplicationShutDown failed: error -2147220988 from Scrivlet: $(not
   tag-file-leftovers)
     # What killed saves left beside the tag file: a save removes the files of processes that
     # have ended and keeps those of a process that runs (this shell on Linux, the prefix's
-    # services.exe under Wine, whose process ids are Windows' own).
-    sh -c 'exit 0' &
-    ended=$!
-    wait "$ended"
+    # services.exe under Wine, whose process ids are Windows' own). The ended process is
+    # named as a save names it, by its id and its start in clock ticks: its id alone may
+    # have gone to another process by the time of the save.
+    ended=$(sh -c 'echo "$$-$(cut -d " " -f 22 "/proc/$$/stat")"')
     live_wine=$(wine wmic process get name,processid </dev/null 2>/dev/null | iconv -f UTF-16LE -t UTF-8 |
       awk '$1 == "services.exe" { print $2 }' | tr -dc '0-9')
     [ -n "$live_wine" ] || fail "no process id of services.exe"
