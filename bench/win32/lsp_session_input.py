@@ -6,13 +6,11 @@ document and taken away again, one at a time, over and over), ACTIONS times the 
 pick of the action on the method (and the editor's answer to its edit, not applied: each
 types the same header again), shutdown and exit.
   lsp_session_input.py SIZE KEYS ACTIONS > session.in"""
-import json
+import os
 import sys
 
-
-def frame(message):
-    body = json.dumps(message, separators=(',', ':')).encode()
-    return b'Content-Length: %d\r\n\r\n' % len(body) + body
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'support'))
+from lsp_frames import answer, notification, request  # noqa: E402
 
 
 def main():
@@ -31,25 +29,25 @@ def main():
     uri = 'file:///bench/big.cpp'
     middle = len(lines) // 2
     out = sys.stdout.buffer
-    out.write(frame({'jsonrpc': '2.0', 'id': 1, 'method': 'initialize', 'params': {'capabilities': {}}}))
-    out.write(frame({'jsonrpc': '2.0', 'method': 'textDocument/didOpen', 'params': {
-        'textDocument': {'uri': uri, 'languageId': 'cpp', 'version': 1, 'text': ''.join(lines)}}}))
+    out.write(request(1, 'initialize', {'capabilities': {}}))
+    out.write(notification('textDocument/didOpen', {
+        'textDocument': {'uri': uri, 'languageId': 'cpp', 'version': 1, 'text': ''.join(lines)}}))
     typed = 200
     for key in range(keys):
         step = key % (2 * typed)
         at = 2 + step if step < typed else 2 + 2 * typed - step - 1
         end = at if step < typed else at + 1
-        out.write(frame({'jsonrpc': '2.0', 'method': 'textDocument/didChange', 'params': {
+        out.write(notification('textDocument/didChange', {
             'textDocument': {'uri': uri, 'version': key + 2},
             'contentChanges': [{'range': {'start': {'line': middle, 'character': at},
                                           'end': {'line': middle, 'character': end}},
-                                'text': 'x' if step < typed else ''}]}}))
+                                'text': 'x' if step < typed else ''}]}))
     for action in range(actions):
-        out.write(frame({'jsonrpc': '2.0', 'id': 'pick', 'method': 'workspace/executeCommand', 'params': {
-            'command': 'scrivlet.document', 'arguments': [uri, method]}}))
-        out.write(frame({'jsonrpc': '2.0', 'id': action + 1, 'result': {'applied': True}}))
-    out.write(frame({'jsonrpc': '2.0', 'id': 2, 'method': 'shutdown'}))
-    out.write(frame({'jsonrpc': '2.0', 'method': 'exit'}))
+        out.write(request('pick', 'workspace/executeCommand', {
+            'command': 'scrivlet.document', 'arguments': [uri, method]}))
+        out.write(answer(action + 1, {'applied': True}))
+    out.write(request(2, 'shutdown'))
+    out.write(notification('exit'))
 
 
 main()

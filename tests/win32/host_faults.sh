@@ -231,22 +231,20 @@ case "$1" in
     # documented, answered alike in both hosts (studio.exe a 32-bit process), the tags typed
     # before it saved at the shutdown.
     fresh
-    python3 - >"$work/session.lsp" <<'PYTHON'
-import json, sys
-def frame(message):
-    body = json.dumps(message).encode()
-    sys.stdout.buffer.write(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+    framed_messages >"$work/session.lsp" <<'PYTHON'
+import sys
+from lsp_frames import notification, request
 uri = "file:///big.cpp"
-frame({"jsonrpc": "2.0", "id": 1, "method": "initialize", "params": {"capabilities": {}}})
-frame({"jsonrpc": "2.0", "id": 2, "method": "workspace/executeCommand",
-       "params": {"command": "scrivlet.customize", "arguments": [{"Param": "@big"}]}})
 text = "int f(int a);\n" + "int member; // a line of a large file\n" * ((60 << 20) // 38)
-frame({"jsonrpc": "2.0", "method": "textDocument/didOpen",
-       "params": {"textDocument": {"uri": uri, "languageId": "cpp", "version": 1, "text": text}}})
-frame({"jsonrpc": "2.0", "id": 3, "method": "workspace/executeCommand",
-       "params": {"command": "scrivlet.document", "arguments": [uri, 0]}})
-frame({"jsonrpc": "2.0", "id": 4, "method": "shutdown"})
-frame({"jsonrpc": "2.0", "method": "exit"})
+for message in [
+        request(1, "initialize", {"capabilities": {}}),
+        request(2, "workspace/executeCommand", {"command": "scrivlet.customize", "arguments": [{"Param": "@big"}]}),
+        notification("textDocument/didOpen", {"textDocument": {"uri": uri, "languageId": "cpp", "version": 1,
+                                                               "text": text}}),
+        request(3, "workspace/executeCommand", {"command": "scrivlet.document", "arguments": [uri, 0]}),
+        request(4, "shutdown"),
+        notification("exit")]:
+    sys.stdout.buffer.write(message)
 PYTHON
     session_input=$work/session.lsp session -q lsp
     both_alike

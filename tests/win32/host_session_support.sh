@@ -76,6 +76,12 @@ trace_lacks() {
     fail "trace has: $1"
 }
 
+# framed_messages <<'PY' ... PY: runs the Python given, which writes an editor's messages to
+# the language server with tests/support/lsp_frames.py, and gives their bytes.
+framed_messages() {
+  PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")/../support" python3 -
+}
+
 # script LINE...: a session script, session.txt in both hosts' working folders.
 script() {
   printf '%s\n' "$@" >"$work/session.txt"

@@ -191,20 +191,18 @@ $sample" ] || fail "the sample is not documented as expected"
     status_is 3
     err_has "studio: no header typed at line 1: 'return' begins a statement, not a method"
     # The language server's initializationOptions over the stored setting: heuristic.
-    python3 - >"$work/session.lsp" <<'PY'
-import json, sys
-def frame(m):
-    body = json.dumps(m).encode()
-    sys.stdout.buffer.write(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+    framed_messages >"$work/session.lsp" <<'PY'
+import sys
+from lsp_frames import notification, request
 uri = "file:///work/f.cpp"
-frame({"jsonrpc": "2.0", "id": 1, "method": "initialize",
-       "params": {"capabilities": {}, "initializationOptions": {"parser": "heuristic"}}})
-frame({"jsonrpc": "2.0", "method": "textDocument/didOpen", "params": {"textDocument": {
-    "uri": uri, "languageId": "cpp", "version": 1, "text": "int f(const char* p, std::vector<int> v);\r\n"}}})
-frame({"jsonrpc": "2.0", "id": 2, "method": "workspace/executeCommand",
-       "params": {"command": "scrivlet.document", "arguments": [uri, 0]}})
-frame({"jsonrpc": "2.0", "id": 3, "method": "shutdown"})
-frame({"jsonrpc": "2.0", "method": "exit"})
+sys.stdout.buffer.write(b"".join([
+    request(1, "initialize", {"capabilities": {}, "initializationOptions": {"parser": "heuristic"}}),
+    notification("textDocument/didOpen", {"textDocument": {
+        "uri": uri, "languageId": "cpp", "version": 1, "text": "int f(const char* p, std::vector<int> v);\r\n"}}),
+    request(2, "workspace/executeCommand", {"command": "scrivlet.document", "arguments": [uri, 0]}),
+    request(3, "shutdown"),
+    notification("exit"),
+]))
 PY
     session_input=$work/session.lsp session -q lsp
     session_input=

@@ -7,29 +7,16 @@ the server answered, so that two hosts that are wrong alike do not pass.
   lsp_session.py check CLAMP_CPP < server.out
   lsp_session.py record-bare > session.lsp      (initialize, shutdown, exit)
 """
-import json
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from lsp_frames import answer, messages_of, notification, request  # noqa: E402
 
 URI_A = "file:///work/clamp.cpp"
 URI_B = "file:///work/zoom.h"
 # CR LF breaks, a tab, text beyond ASCII before the method on its line's neighbour.
 ZOOM = "// Vue \u00e9largie \U0001F50D\r\n\tvoid Zoom(double dFactor, const char* pszWhy);\r\n"
-
-
-def frame(message):
-    body = json.dumps(message, ensure_ascii=False).encode()
-    return b"Content-Length: %d\r\n\r\n" % len(body) + body
-
-
-def request(id, method, params=None):
-    message = {"jsonrpc": "2.0", "id": id, "method": method}
-    if params is not None:
-        message["params"] = params
-    return frame(message)
-
-
-def notification(method, params=None):
-    return frame({"jsonrpc": "2.0", "method": method, "params": params})
 
 
 def code_action(id, uri, line):
@@ -51,7 +38,7 @@ def record(clamp):
                                                                "text": clamp}}),
         code_action(2, URI_A, 5),
         execute(3, "scrivlet.document", [URI_A, 5]),
-        frame({"jsonrpc": "2.0", "id": 1, "result": {"applied": True}}),
+        answer(1, {"applied": True}),
         b"Content-Length: 3\r\n\r\n{x}",
         request(4, "textDocument/hover", {"textDocument": {"uri": URI_A}, "position": {"line": 0, "character": 0}}),
         execute(5, "scrivlet.customize", [{"Param": "@param", "RetVal": "@return"}]),
@@ -63,7 +50,7 @@ def record(clamp):
                                           "end": {"line": 0, "character": 17}}, "text": "!"}]}),
         code_action(6, URI_B, 1),
         execute(7, "scrivlet.document", [URI_B, 1]),
-        frame({"jsonrpc": "2.0", "id": 2, "result": {"applied": True}}),
+        answer(2, {"applied": True}),
         execute(8, "scrivlet.preview", []),
         execute(9, "scrivlet.document", [URI_B, 0]),
         request(10, "shutdown"),
@@ -72,13 +59,7 @@ def record(clamp):
 
 
 def check(clamp, out):
-    messages = []
-    while out:
-        head, _, rest = out.partition(b"\r\n\r\n")
-        assert head.startswith(b"Content-Length: "), head
-        length = int(head[len(b"Content-Length: "):])
-        messages.append(json.loads(rest[:length]))
-        out = rest[length:]
+    messages = messages_of(out)
     answers = [m for m in messages if m.get("method") != "window/logMessage"]
     by_id = {m["id"]: m for m in answers if "method" not in m}
     edits = [m for m in answers if m.get("method") == "workspace/applyEdit"]

@@ -10,7 +10,6 @@ scrivlet.customize; `race` runs `customize` in a second process while the server
 SIGNALS_CAUGHT lists the signals the host can catch (all three natively; Wine ends a
 Windows process at once on SIGHUP and SIGTERM), which must end it as shutdown and exit do.
 """
-import json
 import os
 import re
 import shutil
@@ -19,15 +18,13 @@ import subprocess
 import sys
 import threading
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from lsp_frames import answer, notification, read_message, request  # noqa: E402
+
 IDE_FOLDER = "Scrivlet tag sessions"
 WINE_DRIVE_C = os.environ.get("WINE_DRIVE_C")
 URI = "file:///work/clamp.cpp"
 CLAMP = "int clamp(int nValue, int nLow, int nHigh);\n"
-
-
-def frame(message):
-    body = json.dumps(message).encode()
-    return b"Content-Length: %d\r\n\r\n" % len(body) + body
 
 
 class Server:
@@ -40,33 +37,23 @@ class Server:
         self.next_id = 1
 
     def _read(self):
-        out = self.process.stdout
         while True:
-            length = None
-            while True:
-                line = out.readline()
-                if not line:
-                    with self.arrived:
-                        self.arrived.notify_all()
-                    return
-                if line in (b"\r\n", b"\n"):
-                    break
-                name, _, value = line.decode().partition(":")
-                if name.lower() == "content-length":
-                    length = int(value)
-            message = json.loads(out.read(length))
+            message = read_message(self.process.stdout)
             with self.arrived:
+                if message is None:
+                    self.arrived.notify_all()
+                    return
                 self.messages.append(message)
                 self.arrived.notify_all()
 
-    def send(self, message):
-        self.process.stdin.write(frame(message))
+    def send(self, framed):
+        self.process.stdin.write(framed)
         self.process.stdin.flush()
 
     def request(self, method, params):
         id = self.next_id
         self.next_id += 1
-        self.send({"jsonrpc": "2.0", "id": id, "method": method, "params": params})
+        self.send(request(id, method, params))
         with self.arrived:
             if not self.arrived.wait_for(lambda: self._answer(id) is not None or self.process.poll() is not None,
                                          timeout=120):
@@ -87,7 +74,7 @@ class Server:
 
     def start(self):
         self.request("initialize", {"processId": None, "capabilities": {}})
-        self.send({"jsonrpc": "2.0", "method": "initialized", "params": {}})
+        self.send(notification("initialized", {}))
 
     def customize(self, values):
         return self.request("workspace/executeCommand", {"command": "scrivlet.customize", "arguments": [values]})
@@ -100,12 +87,12 @@ class Server:
         if len(edits) != before + 1:
             fail("no header typed")
         edit = edits[-1]
-        self.send({"jsonrpc": "2.0", "id": edit["id"], "result": {"applied": True}})
+        self.send(answer(edit["id"], {"applied": True}))
         return edit["params"]["edit"]["changes"][URI][0]["newText"]
 
     def end(self):
         self.request("shutdown", None)
-        self.send({"jsonrpc": "2.0", "method": "exit"})
+        self.send(notification("exit"))
         return self.process.wait(timeout=120)
 
 
@@ -176,8 +163,8 @@ def race(work, command):
 
     server = Server(command, folder)
     server.start()
-    server.send({"jsonrpc": "2.0", "method": "textDocument/didOpen",
-                 "params": {"textDocument": {"uri": URI, "languageId": "cpp", "version": 1, "text": CLAMP}}})
+    server.send(notification("textDocument/didOpen",
+                             {"textDocument": {"uri": URI, "languageId": "cpp", "version": 1, "text": CLAMP}}))
     server.customize({"Param": "In: "})
     # Another process changes a tag while the server lives: the next header has it.
     customize_elsewhere("RetVal", "Gives: ")
