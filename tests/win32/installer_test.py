@@ -102,9 +102,12 @@ def registry():
 
 
 # Keys that Wine rewrites on its own as programs run: its device map, its own settings,
-# the display it looks for when a window opens, the times and counters of the system.
+# the display it looks for when a window opens, the times and counters of the system, and
+# the volatile key that the service manager writes as it starts beside a wine server's
+# first program (an export run meanwhile finds it, or not yet).
 WINE_OWN = ("[HKEY_LOCAL_MACHINE\\Hardware", "[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Video",
             "[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Class",
+            "[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\ServiceCurrent",
             "[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Session Manager",
             "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Perflib",
             "[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Tcpip",
