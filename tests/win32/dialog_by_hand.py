@@ -28,7 +28,9 @@ STUDIO_EXE = os.environ["STUDIO_EXE"]
 STUDIO = os.environ["STUDIO"]
 DLL = os.environ["DLL"]
 PREFIX = os.environ["WINEPREFIX"]
-os.environ.update(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+# tesseract on one thread: its OpenMP threads wait for each other by spinning, which on a
+# busy machine makes a read of a few words take many seconds.
+os.environ.update(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", OMP_THREAD_LIMIT="1")
 
 CAPTION = "Customize Doc Tags"
 IDE_FOLDER = "Scrivlet dialog by hand"
@@ -52,6 +54,7 @@ BORDER = 3  # the controls' sunken edges: not read
 SCROLL_BAR = 20  # a tall preview's vertical scroll bar, whose arrows OCR would read as letters
 ENLARGED = 4  # OCR reads the dialog's small type best four times as large
 FRAMES = 8  # screenshots 0.15 s apart: more than a blink of the caret
+SETTLE = 30  # seconds the window may take to show what was done, on a busy machine
 
 # Values that OCR reads without doubt, each tag's own.
 TAGS = [("General", "Describe it here"), ("DocStart", "Begin doc"), ("Param", "Param"),
@@ -336,29 +339,45 @@ class PersonAtTheWindow(unittest.TestCase):
         """What the screen shows at `step`: the value box `value` and the preview `preview`,
         with the caret blinking in `focus` (the control with the keyboard focus). A caret is
         read as a stroke: of frames a little apart, each control is read in the one where
-        it is plainest, which stays as the step's screenshot."""
-        time.sleep(0.3)
-        frames = []
-        for number in range(FRAMES):
-            frames.append(self.screen.shot(f"frame-{number}", kept=False))
-            time.sleep(0.15)
+        it is plainest, which stays as the step's screenshot. The frames are taken again
+        until they show all of it, for SETTLE seconds at the most."""
         boxes = {control: window.rect(control) for control in ("txtVal", "rtbPrev")}
-        plainest = {control: min(frames, key=lambda frame: self.screen.ink(frame, box))
-                    for control, box in boxes.items()}
+        deadline = time.monotonic() + SETTLE
+        while True:
+            frames = []
+            for number in range(FRAMES):
+                frames.append(self.screen.shot(f"frame-{number}", kept=False))
+                time.sleep(0.15)
+            plainest = {control: min(frames, key=lambda frame: self.screen.ink(frame, box))
+                        for control, box in boxes.items()}
+            seen_value = self.screen.read(plainest["txtVal"], boxes["txtVal"], True)
+            # None: taller than its box, read by the caller
+            seen_preview = None if preview is None else lines_seen(
+                self.screen.read(plainest["rtbPrev"], boxes["rtbPrev"], False))
+            crops = [self.screen.crop(frame, boxes[focus], f"focus-{number}")
+                     for number, frame in enumerate(frames)]
+            changes = [self.screen.changes(crops[0], crop) for crop in crops[1:]]
+            blinks = [change for change in changes if change and change[0] <= 3 and change[1] >= 8]
+            shown = seen_value == value and (preview is None or seen_preview == lines_seen(preview)) and blinks
+            if shown or time.monotonic() > deadline:
+                break
         shot = os.path.join(ARTEFACTS, step + ".png")
         shutil.copy(plainest[focus], shot)
         where = f"(screenshot {shot})"
-        self.assertEqual(self.screen.read(plainest["txtVal"], boxes["txtVal"], True), value,
-                         f"the value box at {step} {where}")
-        if preview is not None:  # None: taller than its box, read by the caller
-            self.assertEqual(lines_seen(self.screen.read(plainest["rtbPrev"], boxes["rtbPrev"], False)),
-                             lines_seen(preview), f"the preview at {step} {where}")
-        crops = [self.screen.crop(frame, boxes[focus], f"focus-{number}")
-                 for number, frame in enumerate(frames)]
-        changes = [self.screen.changes(crops[0], crop) for crop in crops[1:]]
-        self.assertTrue([change for change in changes if change and change[0] <= 3 and change[1] >= 8],
-                        f"no caret blinks in {focus} at {step}: changes {changes} {where}")
+        self.assertEqual(seen_value, value, f"the value box at {step} {where}")
+        if preview is not None:
+            self.assertEqual(seen_preview, lines_seen(preview), f"the preview at {step} {where}")
+        self.assertTrue(blinks, f"no caret blinks in {focus} at {step}: changes {changes} {where}")
         return shot
+
+    def showing(self, window, step, word):
+        """A screenshot, kept as `step`, once the tag list shows `word`, for SETTLE seconds
+        at the most: a window is drawn some time after it came up."""
+        deadline = time.monotonic() + SETTLE
+        while True:
+            shot = self.screen.shot(step)
+            if word in self.screen.words(shot, window.rect("lvTags")) or time.monotonic() > deadline:
+                return shot
 
     def assertTagFileHolds(self, values):
         tags = ElementTree.parse(TAG_FILE).getroot()
@@ -434,14 +453,16 @@ class PersonAtTheWindow(unittest.TestCase):
         values[0] = " ".join(["Describe it here"] * 8)
         write_tag_file(TAG_FILE, zip([name for name, _ in TAGS], values))
         window = self.start("customize", "--interactive")
-        time.sleep(1)
-        shot = self.screen.shot("keys-1-opened")
+        shot = self.showing(window, "keys-1-opened", "Param")
         _, param_y = self.list_word(shot, window, "Param")
         click(self.list_word(shot, window, "Param"))
-        time.sleep(0.5)
-        clicked = self.screen.shot("keys-2-clicked-param")
         left, top, width, _ = window.rect("lvTags")
-        red, green, blue = self.screen.colour(clicked, (left + 2, param_y - 4, width - 40, 8))
+        deadline = time.monotonic() + SETTLE
+        while True:
+            clicked = self.screen.shot("keys-2-clicked-param")
+            red, green, blue = self.screen.colour(clicked, (left + 2, param_y - 4, width - 40, 8))
+            if blue - red > 0.25 or time.monotonic() > deadline:
+                break
         self.assertGreater(blue - red, 0.25,
                            f"the selected tag is not in the highlight colours: {(red, green, blue)} ({clicked})")
         self.assertLess(red + green + blue, 2.4, f"the selected tag is nearly white ({clicked})")
@@ -474,7 +495,8 @@ class PersonAtTheWindow(unittest.TestCase):
 
     def test_the_persons_tasks_take_the_same_keys_at_the_window_and_at_the_terminal(self):
         window = self.start("customize", "--interactive")
-        time.sleep(1)
+        # The keys go to the window once it has the focus: its caret blinks in the value box.
+        self.look(window, "tasks-0-opened", TAGS[0][1], preview_of([value for _, value in TAGS]))
         for number, (window_keys, _, typed) in enumerate(PERSONS_TASKS):
             if number == len(PERSONS_TASKS) - 1:
                 shot = self.screen.shot("tasks-done-at-the-window")  # before the last task presses OK
