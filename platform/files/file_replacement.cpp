@@ -29,6 +29,11 @@ bool replacementOwner(const std::string& entry, const std::string& name, std::st
 
 }  // namespace
 
+bool isReplacementOfAnother(const std::string& entry, const std::string& name) {
+  std::string owner;
+  return replacementOwner(entry, name, owner) && owner != system::processIdentity();
+}
+
 bool isStaleReplacement(const std::string& entry, const std::string& name) {
   std::string owner;
   return replacementOwner(entry, name, owner) && owner != system::processIdentity() && system::processEnded(owner);

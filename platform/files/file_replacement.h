@@ -56,6 +56,9 @@ void replaceFile(const std::filesystem::path& file, const std::function<void(con
 // replacementName: removed, as far as they can be (own_files.h). replaceFile and
 // HeldFile::replace do this themselves first.
 void removeStaleReplacements(const std::filesystem::path& file);
+// Whether `entry` is replacementName's name for a file `name` of a process other than this one.
+//   isReplacementOfAnother(".a.cpp.77-5120.3.tmp", "a.cpp") == true   // this process is not 77
+bool isReplacementOfAnother(const std::string& entry, const std::string& name);
 // Whether `entry` is replacementName's name for a file `name` of a process, other than this
 // one, that has ended (system::processEnded).
 //   isStaleReplacement(".a.cpp.4194305-77.1.tmp", "a.cpp") == true   // no process 4194305 runs

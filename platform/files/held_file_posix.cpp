@@ -46,12 +46,17 @@ bool sameContent(const struct stat& a, const struct stat& b) {
 // lock keeps others from the bytes it covers, no reader ever meets it.
 constexpr off_t kLockOffset = off_t{1} << 62;
 
-int setLock(int fd, short type) {
+struct flock lockRange(short type) {
   struct flock range {};
   range.l_type = type;
   range.l_whence = SEEK_SET;
   range.l_start = kLockOffset;
   range.l_len = 1;
+  return range;
+}
+
+int setLock(int fd, short type) {
+  struct flock range = lockRange(type);
   return ::fcntl(fd, F_OFD_SETLK, &range);
 }
 
@@ -254,6 +259,20 @@ class Replacement {
   bool renamed_ = false;
 };
 
+// Whether another run is replacing the file: its new file stands beside it, locked. A run
+// of studio.exe (under Wine) lets go of the old file's lock as it closes it, just before it
+// renames the new one over it, since Windows renames over no open file.
+bool replacementUnderWay(const HeldFile::Opened& opened) {
+  for (const auto& entry : entryNames(opened.folder.get())) {
+    if (!isReplacementOfAnother(entry, opened.name)) continue;
+    const Descriptor beside(
+        ::openat(opened.folder.get(), entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct flock range = lockRange(F_WRLCK);
+    if (beside.get() >= 0 && ::fcntl(beside.get(), F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 HeldFile::HeldFile(const std::filesystem::path& file, std::optional<std::chrono::milliseconds> lockBound)
@@ -264,13 +283,15 @@ HeldFile::HeldFile(const std::filesystem::path& file, std::optional<std::chrono:
     if (!lockBound || !isRegular(*opened_) || opened_->notWritable) return;
     if (setLock(opened_->file.get(), F_WRLCK) == 0) {
       // Replaced while this run waited: the lock of the file that went is no lock at all.
-      if (sameFile(named(*opened_), opened_->expected)) {
+      if (!sameFile(named(*opened_), opened_->expected)) continue;
+      // The next opening lets go of this lock with the descriptor.
+      if (!replacementUnderWay(*opened_)) {
         opened_->locked = true;
         return;
       }
-      continue;
+    } else if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+      throw readError(errno);
     }
-    if (errno != EAGAIN && errno != EACCES && errno != EINTR) throw readError(errno);
     if (std::chrono::steady_clock::now() >= deadline) throw FileLockTimeout(lockHolder(opened_->expected));
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

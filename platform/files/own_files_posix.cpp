@@ -1,6 +1,5 @@
 // POSIX only: removing this user's own files, each looked at and removed through its
 // folder's descriptor, so that no link on the way is followed.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,20 +17,7 @@ class Folder {
   explicit Folder(int fd) : fd_(fd) {}
   int get() const { return fd_.get(); }
 
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    const int listed = ::dup(fd_.get());
-    if (listed < 0) return found;
-    DIR* entries = ::fdopendir(listed);
-    if (!entries) {
-      ::close(listed);
-      return found;
-    }
-    ::rewinddir(entries);  // the copy shares its place in the folder with the descriptor
-    while (const dirent* entry = ::readdir(entries)) found.emplace_back(entry->d_name);
-    ::closedir(entries);
-    return found;
-  }
+  std::vector<std::string> names() const { return entryNames(fd_.get()); }
 
  private:
   Descriptor fd_;

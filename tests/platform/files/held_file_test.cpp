@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/descriptor_posix.h"
 #include "tests/support/temp_folder.h"
 
 namespace scrivlet::files {
@@ -219,6 +220,39 @@ TEST(HeldFile, TheLockGoesWithTheReplacement) {
   EXPECT_THROW(HeldFile(file, std::chrono::milliseconds(0)), FileLockTimeout);
   EXPECT_EQ(replaced(*held, "int b;\n"), "") << "a second write of the same run";
   held.reset();
+  HeldFile next(file, std::chrono::milliseconds(0));
+  EXPECT_EQ(readWhole(next), "int b;\n");
+}
+
+// A run of studio.exe under Wine lets go of the old file's lock just before it renames its
+// new file, locked already, over it: a run that takes the old file's lock meanwhile waits
+// while another process's new file stands locked beside it, and takes the new file once it
+// has the name and its holder has gone. A new file that a killed run left, unlocked, holds
+// no run up.
+TEST(HeldFile, AnotherRunsLockedNewFileBesideItIsWaitedFor) {
+  TempFolder folder;
+  const auto file = folder.path() / "a.cpp";
+  writeBytes(file, "void f();\n");
+  const auto left = folder.path() / ".a.cpp.1-1.1.tmp";
+  writeBytes(left, "int a;\n");
+  {
+    HeldFile beside(file, std::chrono::milliseconds(0));
+    EXPECT_EQ(readWhole(beside), "void f();\n") << "beside a killed run's new file, unlocked";
+  }
+
+  const auto replacement = folder.path() / ".a.cpp.1-1.2.tmp";
+  writeBytes(replacement, "int b;\n");
+  auto lock = std::make_unique<Descriptor>(::open(replacement.c_str(), O_RDWR | O_CLOEXEC));
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = off_t{1} << 62;
+  range.l_len = 1;
+  ASSERT_EQ(::fcntl(lock->get(), F_OFD_SETLK, &range), 0);
+  EXPECT_THROW(HeldFile(file, std::chrono::milliseconds(50)), FileLockTimeout) << "the old file, its lock let go";
+  fs::rename(replacement, file);
+  EXPECT_THROW(HeldFile(file, std::chrono::milliseconds(50)), FileLockTimeout) << "the new file, renamed";
+  lock.reset();
   HeldFile next(file, std::chrono::milliseconds(0));
   EXPECT_EQ(readWhole(next), "int b;\n");
 }
