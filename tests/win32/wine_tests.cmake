@@ -109,6 +109,10 @@ add_test(NAME win32.reproducible_build
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/reproducible_build.sh ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR}
                  ${CMAKE_CURRENT_BINARY_DIR}/reproducible)
 set_tests_properties(win32.reproducible_build PROPERTIES TIMEOUT 600)
+add_test(NAME win32.makefile_build
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/makefile_build.sh ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/makefile_build)
+set_tests_properties(win32.makefile_build PROPERTIES TIMEOUT 600)
 
 add_test(NAME win32.imports
          COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/check_imports.py
