@@ -12,6 +12,13 @@ fail() {
   exit 1
 }
 reported() { grep -qxF -- "$1" "$work/report" || fail "the editor's report lacks: $1"; }
+# The trace TRACE must end with the tag set's save, the last line the shutdown writes.
+#   trace_ends_with_the_save "$work/c/AddInLog.txt" "the server did not save at the hang-up"
+trace_ends_with_the_save() {
+  local last
+  last=$(tail -n 1 "$1" | tr -d '\r')
+  [ "$last" = "Method: getTagsAsXML()     Message: Children Number: 6" ] || fail "$2; the trace ends with: $last"
+}
 # The server's process PID must end within a minute of EDITOR's going.
 #   server_ends_after 4242 Emacs
 server_ends_after() {

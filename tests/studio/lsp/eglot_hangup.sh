@@ -21,7 +21,5 @@ reported "done: yes"
 server=$(sed -n 's/^server: //p' "$work/report")
 server_ends_after "$server" Emacs
 grep -qF "Val=\"$value\"" "$work/editor/c/$tags" || fail "the tag file lacks Param's value"
-last=$(tail -n 1 "$work/editor/c/AddInLog.txt" | tr -d '\r')
-[ "$last" = "Method: getTagsAsXML()     Message: Children Number: 6" ] ||
-  fail "the server did not save at the hang-up; the trace ends with: $last"
+trace_ends_with_the_save "$work/editor/c/AddInLog.txt" "the server did not save at the hang-up"
 echo "Emacs's hang-up ended studio lsp as a shutdown: the tags saved"

@@ -47,8 +47,6 @@ server=$(cat "$work/server.pid")
 server_ends_after "$server" Neovim
 grep -qF "Val=\"$value\"" "$drive_c/$ide_folder/ScrivletINI.xml" || fail "the tag file lacks Param's value"
 if [ -z "${WINE_DRIVE_C:-}" ]; then
-  last=$(tail -n 1 "$drive_c/AddInLog.txt" | tr -d '\r')
-  [ "$last" = "Method: getTagsAsXML()     Message: Children Number: 6" ] ||
-    fail "the shutdown's save did not run to its end; the trace ends with: $last"
+  trace_ends_with_the_save "$drive_c/AddInLog.txt" "the shutdown's save did not run to its end"
 fi
 echo "ok: Neovim in a pane quit at once, and the tag it set is saved"
