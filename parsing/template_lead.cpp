@@ -13,11 +13,12 @@ bool leadsIntoDeclaration(StringView text) {
   if (!tokenized.complete || t.empty() || !isWord(t[0], u"template")) return false;
   for (std::size_t i = 0; i < t.size(); ++i) {
     std::size_t close = i;
+    // A head, and a return type's template arguments, may go on below.
     if (isWord(t[i], u"template")) {
       if (!markAt(i + 1, u"<")) return false;
-      close = closingAngleOf(t, i + 1, t.size());  // a head may go on below
+      close = closingAngleOf(t, i + 1, t.size());
     } else if (markAt(i, u"<") && t[i - 1].kind == TokenKind::Word) {
-      close = closingAngleOf(t, i);
+      close = closingAngleOf(t, i, t.size());
     } else if (t[i].kind == TokenKind::Word && takesGroup(t[i].text()) && markAt(i + 1, u"(")) {
       close = closingOf(t, i + 1);
     } else if (markAt(i, u"[") && markAt(i + 1, u"[")) {

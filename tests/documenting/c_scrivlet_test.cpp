@@ -361,6 +361,11 @@ TEST_F(ExactScrivlet, TypesTheHeaderAboveTheTemplateLines) {
        "    inline bool\r\n    __less(_Iterator a, _Iterator b,\r\n\t   _Compare comp)\r\n    {\r\n",
        "      return comp(a, b);\r\n    }\r\n", {2, 3, 4, 5, 6},
        headerOf("  ", ab + "Parameter: comp - N.A. \nReturn Value: bool - N.A. \n", "\r\n")},
+      {"", "template<bool _IsMove, typename _CharT>\n  typename __enable_if<__is_char<_CharT>::__value,\n"
+           "\t     ostreambuf_iterator<_CharT> >::__type\n  __copy_move_a2(_CharT* a, _CharT* b);\n",
+       "", {1, 2, 3, 4},
+       headerOf("", ab + "Return Value: typename __enable_if<__is_char<_CharT>::__value, "
+                         "ostreambuf_iterator<_CharT> >::__type - N.A. \n", "\n")},
   };
   for (const auto& row : rows) {
     for (const auto caret : row.carets) {

@@ -18,6 +18,7 @@ TEST(TemplateLead, TemplateHeadsAndTheWordsOfTheHeadLeadIntoTheDeclaration) {
       {u"template<class T> [[nodiscard]] __attribute__((pure)) static const std::vector<T>*", true},
       {u"template<class T, class = decltype(f(T()))> // why\r\n", true},
       {u"template<typename _ForwardIterator1, typename _ForwardIterator2,", true},  // goes on below
+      {u"template<bool M, typename C>\r\n typename __enable_if<__is_char<C>::__value,", true},  // as well
       {u"template<class T, int N = (1 > 0)>", true},
       {u"template<class T>\r\nvoid f(T a,", false},  // the caret is in the parameter list
       {u"template<class T>\r\nvoid f(T a)", false},
