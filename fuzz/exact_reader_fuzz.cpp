@@ -1,13 +1,15 @@
-// The exact reader on any text, as lines joined from an editor may hold anything. Besides
-// not crashing or throwing, its reading keeps its shape: a method has a name for each
-// parameter and no reason, a refusal a reason and nothing else, and no name or type holds a
-// line break or a blank at either end.
+// The exact reader on any text, as lines joined from an editor may hold anything, and its
+// judgement of lines above a method's (leadsIntoDeclaration). Besides not crashing or
+// throwing, its reading keeps its shape: a method has a name for each parameter and no
+// reason, a refusal a reason and nothing else, and no name or type holds a line break or a
+// blank at either end.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
 #include "parsing/exact_reader.h"
+#include "parsing/template_lead.h"
 
 namespace scrivlet::fuzz {
 namespace {
@@ -20,6 +22,7 @@ bool tidy(const String& text) {
 void readOne(const String& text) {
   const auto reading = readDeclaration(text);
   declarationEnds(text);
+  leadsIntoDeclaration(text);
   if (!reading.isMethod) {
     check(!reading.whyNot.empty() && reading.parameters.empty() && reading.returnType.empty(),
           "a refusal gives its reason and nothing else", text);
