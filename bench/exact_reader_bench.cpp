@@ -22,16 +22,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view kDocuments[] = {
-    "bool func(int nF, int nS);\n",
-    "WINBASEAPI BOOL WINAPI CreateProcessAsUserW(HANDLE,LPCWSTR,LPWSTR,LPSECURITY_ATTRIBUTES,"
-    "LPSECURITY_ATTRIBUTES,BOOL,DWORD,LPVOID,LPCWSTR,LPSTARTUPINFOW,LPPROCESS_INFORMATION);\r\n",
+constexpr std::string_view kEigen =
     "    template<typename OtherDerived>\n"
     "    EIGEN_DEVICE_FUNC EIGEN_STRONG_INLINE void resizeLike(const EigenBase<OtherDerived>& _other)\n"
-    "    {\n",
-    "    int lastIndexOf(const QString &s, int from = -1, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;\n",
-    "template <typename T> constexpr auto make_checked(T* p, size_t size) -> checked_ptr<T> {\n",
-    "int ZEXPORT gzwrite(file, buf, len)\n    gzFile file;\n    voidpc buf;\n    unsigned len;\n{\n",
+    "    {\n";
+
+struct Document {
+  std::string_view text;
+  std::size_t caretLine = 1;
+};
+
+constexpr Document kDocuments[] = {
+    {"bool func(int nF, int nS);\n"},
+    {"WINBASEAPI BOOL WINAPI CreateProcessAsUserW(HANDLE,LPCWSTR,LPWSTR,LPSECURITY_ATTRIBUTES,"
+     "LPSECURITY_ATTRIBUTES,BOOL,DWORD,LPVOID,LPCWSTR,LPSTARTUPINFOW,LPPROCESS_INFORMATION);\r\n"},
+    {kEigen},
+    {"    int lastIndexOf(const QString &s, int from = -1, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;\n"},
+    {"template <typename T> constexpr auto make_checked(T* p, size_t size) -> checked_ptr<T> {\n"},
+    {"int ZEXPORT gzwrite(file, buf, len)\n    gzFile file;\n    voidpc buf;\n    unsigned len;\n{\n"},
+    {kEigen, 2},  // the caret on the method's line: the exact reader reads up to the template line
 };
 
 std::ostream& outputWindow() {
@@ -39,11 +48,13 @@ std::ostream& outputWindow() {
   return discarded;
 }
 
-double timedCommand(std::string_view document, ParserSetting parser) {
+double timedCommand(const Document& document, ParserSetting parser) {
   gDocTags->setParser(parser);
   auto app = std::make_shared<standin::StandinApplication>(u"C:\\IDE", outputWindow());
   gApp = app;
-  app->setActiveDocument(standin::TextEditor::fromBytes(document));
+  auto editor = standin::TextEditor::fromBytes(document.text);
+  editor->moveToLine(document.caretLine);
+  app->setActiveDocument(editor);
   const auto start = Clock::now();
   Commands().Scrivlet();
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -52,7 +63,7 @@ double timedCommand(std::string_view document, ParserSetting parser) {
 void BM_ScrivletCommandExactOverHeuristic(benchmark::State& state) {
   installNullTrace();
   useSixEmptyTags();
-  const auto document = kDocuments[state.range(0)];
+  const auto& document = kDocuments[state.range(0)];
   double heuristic = 0;
   double exact = 0;
   std::int64_t done = 0;
@@ -72,7 +83,7 @@ void BM_ScrivletCommandExactOverHeuristic(benchmark::State& state) {
   gDocTags.reset();
 }
 
-BENCHMARK(BM_ScrivletCommandExactOverHeuristic)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrivletCommandExactOverHeuristic)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace scrivlet::bench
