@@ -1,7 +1,7 @@
 #include "studio/lsp/json_reading.h"
 
+#include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -9,32 +9,22 @@
 namespace scrivlet::studio::lsp {
 namespace {
 
-// Builds the value from the parser's events, each container open on a stack.
-class MessageBuilder final : public nlohmann::json_sax<Json> {
+// Builds the value from the text's events, each container open on a stack.
+class MessageBuilder final : public JsonEvents {
  public:
   Json take() { return std::move(root_); }
 
-  bool null() override { return put(nullptr); }
-  bool boolean(bool value) override { return put(value); }
-  bool number_integer(number_integer_t value) override { return put(value); }
-  bool number_unsigned(number_unsigned_t value) override { return put(value); }
-  bool number_float(number_float_t value, const string_t&) override { return put(value); }
-  bool string(string_t& value) override { return put(std::move(value)); }
-  bool binary(binary_t& value) override { return put(std::move(value)); }
-  bool start_object(std::size_t) override { return open(Json::object()); }
-  bool key(string_t& key) override {
-    key_ = std::move(key);
-    return true;
-  }
-  bool end_object() override { return close(); }
-  bool start_array(std::size_t) override { return open(Json::array()); }
-  bool end_array() override { return close(); }
-  // The parser's own error, as Json::parse throws it.
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-    if (const auto* syntax = dynamic_cast<const Json::parse_error*>(&error)) throw *syntax;
-    if (const auto* range = dynamic_cast<const Json::out_of_range*>(&error)) throw *range;
-    throw std::runtime_error(error.what());
-  }
+  void null() override { place(nullptr); }
+  void boolean(bool value) override { place(value); }
+  void integer(std::int64_t negative) override { place(negative); }
+  void unsignedInteger(std::uint64_t value) override { place(value); }
+  void floating(double value) override { place(value); }
+  void string(std::string&& value) override { place(std::move(value)); }
+  void key(std::string&& key) override { key_ = std::move(key); }
+  void startObject() override { open(Json::object()); }
+  void endObject() override { open_.pop_back(); }
+  void startArray() override { open(Json::array()); }
+  void endArray() override { open_.pop_back(); }
 
  private:
   // An open container; an object's keys by their hash, to the places of those keys.
@@ -43,19 +33,11 @@ class MessageBuilder final : public nlohmann::json_sax<Json> {
     std::unordered_multimap<std::size_t, std::size_t> keys;
   };
 
-  bool put(Json value) { return place(std::move(value)) != nullptr; }
-
-  bool open(Json container) {
+  void open(Json container) {
     if (open_.size() >= static_cast<std::size_t>(kMaxDepth)) {
       throw JsonTooLarge("JSON nested deeper than " + std::to_string(kMaxDepth) + " levels");
     }
     open_.push_back({place(std::move(container)), {}});
-    return true;
-  }
-
-  bool close() {
-    open_.pop_back();
-    return true;
   }
 
   // Where the value now stands: the root, the end of the open array, or the open object's
@@ -96,7 +78,7 @@ class MessageBuilder final : public nlohmann::json_sax<Json> {
 
 Json readMessageJson(const std::string& body) {
   MessageBuilder builder;
-  Json::sax_parse(body, &builder);
+  readJsonText(body, builder);
   return builder.take();
 }
 

@@ -6,13 +6,15 @@
 // bound cannot exhaust memory: nesting deeper than kMaxDepth and more than kMostValues
 // values (every number, string, object and array counts) are refused.
 //   readMessageJson(R"({"b":1,"a":[true,null]})").dump() == R"({"b":1,"a":[true,null]})"
-//   readMessageJson("{")          // throws Json::parse_error
+//   readMessageJson("{")          // throws JsonSyntaxError "syntax error at byte 2: expected a key"
 //   readMessageJson("[[[...]]]")  // 65 levels: throws JsonTooLarge "JSON nested deeper than 64 levels"
 
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+
+#include "studio/lsp/json_syntax.h"
 
 namespace scrivlet::studio::lsp {
 

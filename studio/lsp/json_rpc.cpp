@@ -28,7 +28,7 @@ void JsonRpc::handle(std::string body) {
     return sendError(nullptr, kInternalError, "out of memory reading a message of " + std::to_string(body.size()) + " bytes");
   } catch (const JsonTooLarge& refused) {
     return sendError(nullptr, kInvalidRequest, refused.what());
-  } catch (const Json::exception& error) {
+  } catch (const JsonSyntaxError& error) {
     return sendError(nullptr, kParseError, error.what());
   }
   if (!message.is_object() || message.value("jsonrpc", Json()) != "2.0") {
