@@ -61,6 +61,9 @@ void appendUtf8(StringView text, std::string& out);
 //   appendLeadingAscii(u"ab\u00E9c", out) == 2 and out == "> ab"
 std::size_t appendLeadingAscii(StringView text, std::string& out);
 String fromUtf8(std::string_view utf8);
+// One code point (no surrogate) in UTF-8 at the end of `out`.
+//   appendCodePoint(out, U'\u20AC') appends "\xE2\x82\xAC"
+void appendCodePoint(std::string& out, char32_t cp);
 
 // decimal(-12) == u"-12"
 String decimal(std::int64_t value);
