@@ -116,6 +116,12 @@ class Reader {
           const auto close = closingAngleOf(t_, i + 1);
           if (close == kNoToken || close >= end_) return Failure{u"the template's '<' is not closed"};
           i = close;
+        } else if (token.text() == u"requires" && head_.empty()) {
+          const auto end = constraintEnd(t_, i + 1);
+          if (end == kNoToken || end >= end_) {
+            return Failure{u"the template's requires clause does not end before the method"};
+          }
+          i = end - 1;
         } else if (token.text() == u"extern" && i + 1 < end_ && t_[i + 1].kind == TokenKind::Literal) {
           ++i;
         } else if (takesGroup(token.text()) && isMarkAt(t_, i + 1, u"(")) {

@@ -29,4 +29,30 @@ std::size_t closingAngleOf(const std::vector<Token>& tokens, std::size_t open, s
   return openAtEnd;
 }
 
+std::size_t constraintEnd(const std::vector<Token>& t, std::size_t i) {
+  const auto isMarkAt = [&](std::size_t at, StringView mark) { return at < t.size() && isMark(t[at], mark); };
+  for (;;) {
+    if (i >= t.size()) return t.size();
+    if (isMark(t[i], u"(")) {
+      const auto close = closingOf(t, i);
+      if (close == kNoToken) return t.size();
+      i = close + 1;
+    } else if (t[i].kind == TokenKind::Word) {
+      ++i;
+      while (isMarkAt(i, u"::") && i + 1 < t.size() && t[i + 1].kind == TokenKind::Word) i += 2;
+      if (isMarkAt(i, u"<")) {
+        const auto close = closingAngleOf(t, i, t.size());
+        if (close == kNoToken || close == t.size()) return close;
+        i = close + 1;
+      }
+      while (isMarkAt(i, u"::") && i + 1 < t.size() && t[i + 1].kind == TokenKind::Word) i += 2;
+    } else {
+      return kNoToken;
+    }
+    const bool joined = (isMarkAt(i, u"&") && isMarkAt(i + 1, u"&")) || (isMarkAt(i, u"|") && isMarkAt(i + 1, u"|"));
+    if (!joined) return i;
+    i += 2;
+  }
+}
+
 }  // namespace scrivlet

@@ -22,5 +22,11 @@ std::size_t closingOf(const std::vector<Token>& tokens, std::size_t open);
 // before its ">" gives npos all the same).
 std::size_t closingAngleOf(const std::vector<Token>& tokens, std::size_t open,
                            std::size_t openAtEnd = kNoToken);
+// The end of a requires clause's constraint whose first term is at `first`: names with
+// their template arguments, or groups in parentheses, joined by && or ||. The token after
+// its last term; t.size() when the tokens end within it (it goes on below); npos when a
+// term is none of those.
+//   tokens of u"requires C<T> || (N > 0) void f()": constraintEnd(tokens, 1) == 12 ("void")
+std::size_t constraintEnd(const std::vector<Token>& tokens, std::size_t first);
 
 }  // namespace scrivlet

@@ -366,6 +366,10 @@ TEST_F(ExactScrivlet, TypesTheHeaderAboveTheTemplateLines) {
        "", {1, 2, 3, 4},
        headerOf("", ab + "Return Value: typename __enable_if<__is_char<_CharT>::__value, "
                          "ostreambuf_iterator<_CharT> >::__type - N.A. \n", "\n")},
+      {"", "    template<typename _Tp>\n      requires is_array_v<_Tp> || __member_begin<_Tp&>\n      auto\n"
+           "      __begin(_Tp& __t)\n      {\n",
+       "        return __t;\n      }\n", {1, 2, 3, 4},
+       headerOf("    ", "Parameter: __t - N.A. \nReturn Value: auto - N.A. \n", "\n")},
   };
   for (const auto& row : rows) {
     for (const auto caret : row.carets) {

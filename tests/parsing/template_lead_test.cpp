@@ -20,6 +20,12 @@ TEST(TemplateLead, TemplateHeadsAndTheWordsOfTheHeadLeadIntoTheDeclaration) {
       {u"template<typename _ForwardIterator1, typename _ForwardIterator2,", true},  // goes on below
       {u"template<bool M, typename C>\r\n typename __enable_if<__is_char<C>::__value,", true},  // as well
       {u"template<class T, int N = (1 > 0)>", true},
+      {u"template<typename _Tp>\r\n  requires is_array_v<_Tp> || __member_begin<_Tp&>\r\n  auto", true},
+      {u"template<typename T> requires std::integral<T> && (sizeof(T) > 4)\r\n constexpr", true},
+      {u"template<typename T>\r\n  requires C<T> &&", true},  // the clause goes on below
+      {u"template<typename T> requires", true},
+      {u"template<typename T> requires = 1", false},
+      {u"template<typename T> requires C<T> && +", false},
       {u"template<class T>\r\nvoid f(T a,", false},  // the caret is in the parameter list
       {u"template<class T>\r\nvoid f(T a)", false},
       {u"template<class T> struct S;", false},
