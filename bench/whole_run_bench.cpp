@@ -108,13 +108,13 @@ void BM_FilterRunBesideCat(benchmark::State& state) {
 }
 
 // The kinds of file whose peak is measured: real code, as the whole runs read it, and the
-// same spelled other ways.
-enum class FileKind { RealCode, ShortLines, BadLastByte, Utf16, Windows1252 };
+// same spelled other ways; and ordinary lines, the same few lines of code over and over.
+enum class FileKind { RealCode, ShortLines, BadLastByte, Utf16, Windows1252, OrdinaryLines };
 
 // `size` bytes of `kind`, the example's method on line 6 in each. Short lines: 4 to 15 bytes
 // with their LF. A bad last byte: real code among lines beyond ASCII, valid UTF-8 up to one
 // 0xE9 at the end. UTF-16: real code in little endian, its mark first. Windows-1252: real
-// code with a line of 0xE9 bytes.
+// code with a line of 0xE9 bytes. Ordinary lines: lines of code of 20 to 50 bytes.
 void writeDocumentOfKind(const fs::path& file, std::size_t size, FileKind kind) {
   if (kind == FileKind::RealCode) return writeDocument(file, size);
   const auto realCode = file.parent_path() / "real.cpp";
@@ -143,6 +143,12 @@ void writeDocumentOfKind(const fs::path& file, std::size_t size, FileKind kind) 
     case FileKind::Windows1252:
       bytes += "// \xE9t\xE9\n" + code.substr(example);
       break;
+    case FileKind::OrdinaryLines:
+      while (bytes.size() < size) {
+        bytes += "  for (int i = 0; i < count; ++i) {\n    total += values[i] * weight;\n  }\n"
+                 "  return total / count;\n}\n\nint scaled(int value, int factor);\n";
+      }
+      break;
     case FileKind::RealCode:
       break;
   }
@@ -150,6 +156,19 @@ void writeDocumentOfKind(const fs::path& file, std::size_t size, FileKind kind) 
   if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush()) {
     throw std::runtime_error("cannot write " + file.native());
   }
+}
+
+// The run beside a program that does no more than hold the text as UTF-16 and write it back
+// (bench/utf16_floor.cpp), on 50 MB of real code and of ordinary lines: run_per_utf16_floor.
+void BM_DocumentRunBesideUtf16Floor(benchmark::State& state) {
+  const auto size = static_cast<std::size_t>(state.range(0));
+  const WholeRuns runs(size);
+  writeDocumentOfKind(runs.file(), size, static_cast<FileKind>(state.range(1)));
+  const double peak = runs.peakBytes(runs.document(runs.file()), "");
+  runBesideFloor(state, "run_per_utf16_floor", peak, [&] {
+    const auto mine = run(runs.document(runs.file()), "", runs.out());
+    return std::pair(mine, run({SCRIVLET_UTF16_FLOOR, runs.file()}, "", runs.out()));
+  });
 }
 
 // The peak of one run on a file of each kind (peak_per_file), at 10 MB and 50 MB.
@@ -230,6 +249,9 @@ BENCHMARK(BM_PeakOnALongLine)
     ->ArgsProduct({{10 << 20}, {0, 1}})->ArgNames({"bytes", "signature"})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentRunBesideCp)
     ->Arg(10 << 10)->Arg(5 << 20)->Arg(50 << 20)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentRunBesideUtf16Floor)
+    ->ArgsProduct({{50 << 20}, {static_cast<int>(FileKind::RealCode), static_cast<int>(FileKind::OrdinaryLines)}})
+    ->ArgNames({"bytes", "kind"})->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterRunBesideCat)
     ->Arg(10 << 10)->Arg(5 << 20)->Arg(50 << 20)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
