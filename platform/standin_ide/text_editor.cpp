@@ -240,13 +240,8 @@ bool TextEditor::appendAsciiLines(StringView text, std::size_t start, std::size_
 
 void TextEditor::appendLines(CompactView text, std::size_t start, std::size_t end, const std::vector<Break>& written,
                              std::size_t& next, std::string& out, bool bytesAsTheyAre) const {
-  const auto append = [&](std::size_t from, std::size_t to) {
-    if (bytesAsTheyAre) {
-      out.append(text.codes().substr(from, to - from));
-    } else {
-      appendEncoded(text.substr(from, to - from), encoding_, out);
-    }
-  };
+  if (bytesAsTheyAre) return appendBytesAsTheyAre(text.codes(), start, end, written, next, out);
+  const auto append = [&](std::size_t from, std::size_t to) { appendEncoded(text.substr(from, to - from), encoding_, out); };
   // A run of CRLF lines goes as it stands; an LF break leaves its CR out, a CR break its LF.
   for (auto lf = text.find(u'\n', start); lf != CompactView::npos && lf < end; lf = text.find(u'\n', lf + 1)) {
     const auto kind = written[next++];
@@ -256,6 +251,30 @@ void TextEditor::appendLines(CompactView text, std::size_t start, std::size_t en
     start = kind == Break::Lf ? lf : lf + 1;
   }
   append(start, end);
+}
+
+void TextEditor::appendBytesAsTheyAre(std::string_view codes, std::size_t start, std::size_t end,
+                                      const std::vector<Break>& written, std::size_t& next, std::string& out) {
+  // As appendLines, into room made once: a file of short lines is not appended a line at a time.
+  const auto at = out.size();
+  out.resize(at + (end - start));
+  char* bytes = out.data() + at;
+  const char* from = codes.data() + start;
+  const char* const stop = codes.data() + end;
+  const auto copy = [&](const char* to) {
+    std::memcpy(bytes, from, static_cast<std::size_t>(to - from));
+    bytes += to - from;
+  };
+  for (const char* lf = from; (lf = static_cast<const char*>(std::memchr(lf, '\n', static_cast<std::size_t>(stop - lf))));) {
+    const auto kind = written[next++];
+    if (kind != Break::CrLf) {
+      copy(kind == Break::Lf && lf > from && lf[-1] == '\r' ? lf - 1 : lf);
+      from = kind == Break::Lf ? lf : lf + 1;
+    }
+    if (++lf == stop) break;
+  }
+  copy(stop);
+  out.resize(static_cast<std::size_t>(bytes - out.data()));
 }
 
 bool TextEditor::changed() const {
