@@ -187,10 +187,12 @@ void TextEditor::encodeLines(CompactView text, const std::vector<Break>& written
     const auto end = lf == CompactView::npos ? text.size() : lf + 1;
     if (text.wide()) {
       if (!oneByteAscii || !appendAsciiLines(text.wideUnits(), start, end, written, next, out)) {
-        appendLines(text, start, end, written, next, out, false);
+        appendLines(text, start, end, written, next, out);
       }
+    } else if (oneByteAscii && asciiOnly(text.substr(start, end - start))) {
+      appendBytesAsTheyAre(text.codes(), start, end, written, next, out);
     } else {
-      appendLines(text, start, end, written, next, out, oneByteAscii && asciiOnly(text.substr(start, end - start)));
+      appendLines(text, start, end, written, next, out);
     }
     start = end;
     if (write && out.size() >= kBlockBytes) {
@@ -239,8 +241,7 @@ bool TextEditor::appendAsciiLines(StringView text, std::size_t start, std::size_
 }
 
 void TextEditor::appendLines(CompactView text, std::size_t start, std::size_t end, const std::vector<Break>& written,
-                             std::size_t& next, std::string& out, bool bytesAsTheyAre) const {
-  if (bytesAsTheyAre) return appendBytesAsTheyAre(text.codes(), start, end, written, next, out);
+                             std::size_t& next, std::string& out) const {
   const auto append = [&](std::size_t from, std::size_t to) { appendEncoded(text.substr(from, to - from), encoding_, out); };
   // A run of CRLF lines goes as it stands; an LF break leaves its CR out, a CR break its LF.
   for (auto lf = text.find(u'\n', start); lf != CompactView::npos && lf < end; lf = text.find(u'\n', lf + 1)) {

@@ -153,12 +153,12 @@ class TextEditor final : public IGenericDocument,
   // written) at the first unit beyond ASCII.
   static bool appendAsciiLines(StringView text, std::size_t start, std::size_t end, const std::vector<Break>& written,
                                std::size_t& next, std::string& out);
-  // With `bytesAsTheyAre` (a narrow text of ASCII only, in an 8-bit encoding) its bytes are copied.
-  // The same of a narrow text's bytes, for UTF-8 and Windows-1252 when they are all ASCII.
+  // The same of a narrow text's bytes as they stand, for UTF-8 and Windows-1252 when they are
+  // all ASCII.
   static void appendBytesAsTheyAre(std::string_view codes, std::size_t start, std::size_t end,
                                    const std::vector<Break>& written, std::size_t& next, std::string& out);
   void appendLines(CompactView text, std::size_t start, std::size_t end, const std::vector<Break>& written,
-                   std::size_t& next, std::string& out, bool bytesAsTheyAre) const;
+                   std::size_t& next, std::string& out) const;
 
   // Typing at the caret with nothing selected collects in pending_ and joins the text at
   // pendingAt_ before anything else reads or changes it: typing line after line then moves

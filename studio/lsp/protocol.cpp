@@ -124,7 +124,6 @@ Json jsonOf(const InitializeResult& result) {
 TextDocumentItem readDidOpenParams(Json& params) {
   auto& document = member(params, "textDocument");
   const auto& uri = textOf(member(document, "uri"), "uri");
-  textOf(member(document, "text"), "text");
   return {uri, document.value("version", Json()), takeText(document, "text")};
 }
 
